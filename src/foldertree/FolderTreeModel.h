@@ -6,11 +6,17 @@
 // tree calls on collapse, so the next expansion reads the folder afresh.
 //
 // Nothing here stats or lists a folder on a network mount just to decide whether it gets an
-// expand button: network items always get one. Compressed/encrypted flags are read once when an
-// item is inserted (never while painting), and not at all on network mounts.
+// expand button: network items always get one. Compressed/encrypted/shared flags are read once
+// when an item is inserted (never while painting); the attributes not at all on network mounts.
+// A removable or optical drive whose medium is gone reads as empty and loses its expand button.
+//
+// Folder items (Kind::Folder) are editable: setData renames the folder on disk, never replacing
+// another item, and moves the paths of its descendants along.
 //
 // Threads: GUI thread only.
 #include "platform/MountTable.h"
+#include "platform/ShellOperations.h"
+#include "platform/SpecialFolders.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>
@@ -32,6 +38,7 @@ public:
         DisplayNameRole,              // the name path lookups compare
         DriveTypeRole,                // int(DriveType) of drives; absent elsewhere
         SymLinkRole,                  // bool: the folder is a symbolic link (never walk into it)
+        SharedRole,                   // bool: the folder or drive is shared (Samba usershare)
     };
 
     // Where the tree looks; each unset field is read from the live system.
@@ -39,6 +46,7 @@ public:
         std::optional<std::vector<MountEntry>> mounts;  // default ReadMountTable()
         std::optional<QString> homePath;                // default HomeFolder()
         std::optional<QString> desktopPath;  // default DesktopFolder(); empty = no desktop folder
+        std::optional<QString> usershareFolder;  // default ShareList::DefaultUsershareFolder()
     };
 
     explicit FolderTreeModel(Sources sources = {}, QObject* parent = nullptr);
@@ -70,6 +78,14 @@ public:
     // The item's children have been read (and not forgotten since).
     bool IsFetched(const QModelIndex& index) const;
 
+    // Renames a folder item's folder to newName in the same parent folder (never replacing an
+    // existing item). On success the item shows the new name and it and its descendants carry the
+    // new paths; itemRenamed is emitted. The item keeps its place among its siblings.
+    ShellResult RenameItem(const QModelIndex& index, const QString& newName);
+    // Adds the folder at path as a child of parent in sibling order and returns it; when parent
+    // already lists that folder, returns the existing item. The parent counts as read afterwards.
+    QModelIndex InsertFolder(const QModelIndex& parent, const QString& path);
+
     // Sibling order: home, computer, network first, then by name ignoring case, then exactly.
     // A strict weak ordering.
     static bool Less(Kind kindA, const QString& nameA, Kind kindB, const QString& nameB);
@@ -79,9 +95,17 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Qt::EditRole on a folder item: RenameItem; a failure emits renameFailed and returns false,
+    // so the label keeps the old name.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     bool hasChildren(const QModelIndex& parent = {}) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+
+Q_SIGNALS:
+    void itemRenamed(const QModelIndex& index, const QString& oldPath, const QString& newPath);
+    void renameFailed(const QString& path, const QString& newName, const QString& reason);
 
 private:
     struct Node;
@@ -92,12 +116,17 @@ private:
     bool ReadChildren(Node* node, std::vector<std::unique_ptr<Node>>& out) const;
     std::unique_ptr<Node> MakeFolderNode(Node* parent, const QString& path, const QString& name) const;
     bool OnNetworkMount(const QString& path) const;
+    bool MediumPresent(const QString& mountPoint) const;
     static bool HasSubFolders(const QString& path);
+    static void MovePaths(Node* node, const QString& oldPath, const QString& newPath);
 
     Sources m_sources;
     std::vector<MountEntry> m_mounts;
     QString m_homePath;
     QString m_desktopPath;
+    ShareList m_shares;
+    QIcon m_folderIcon;
+    QIcon m_folderLinkIcon;
     std::unique_ptr<Node> m_root;  // invisible; its single child is the Desktop
     // Set while rows are inserted or removed or the model resets: handlers of those signals that
     // ask for more rows (model testers, proxies) get none instead of a nested insertion.
