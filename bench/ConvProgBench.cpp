@@ -42,9 +42,8 @@ int main(int argc, char** argv)
     CConvProg window(BuildConversionTasks(files, settings, nullptr), settings);
     window.startDelay = std::chrono::milliseconds(startDelay);
     bool finished = false;
-    QObject::connect(&window, &QWidget::windowTitleChanged, &app, [&](const QString& title) {
-        finished = title == QStringLiteral("Finished Converting");
-    });
+    QObject::connect(&window, &QWidget::windowTitleChanged, &app,
+                     [&](const QString& title) { finished = title == QStringLiteral("Finished Converting"); });
     // Poll for the runner's end: finished or stopped by an error.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {

@@ -19,8 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 namespace {
 
@@ -91,8 +91,10 @@ int main(int argc, char** argv)
             qvtest::OggFixtureSpec recipe;
             recipe.frames = 44100;
             recipe.seed = std::uint32_t(i + 1);
-            recipe.comments = {{"ARTIST", "Bench Artist"}, {"ALBUM", "Bench Album"},
-                             {"TITLE", "Track " + std::to_string(i)}, {"DATE", "2024"}};
+            recipe.comments = {{"ARTIST", "Bench Artist"},
+                               {"ALBUM", "Bench Album"},
+                               {"TITLE", "Track " + std::to_string(i)},
+                               {"DATE", "2024"}};
             const std::string error = qvtest::WriteOggFixture(QFile::encodeName(path).toStdString(), recipe);
             if (!error.empty()) {
                 std::fprintf(stderr, "%s: %s\n", qPrintable(path), error.c_str());
@@ -129,13 +131,13 @@ int main(int argc, char** argv)
         list.repaint();
         const double paint = timer.nsecsElapsed() / 1e6;
         const long after = ResidentBytes();
-        std::printf("%d rows in batches of %d: AddRows %.1f ms (%.2f us a row), event processing (repaints) "
-                    "between batches %.1f ms; a repaint of the full list %.1f ms\n",
-                    kRows, kBatch, batched, batched * 1000 / kRows, events, paint);
+        std::printf(
+            "%d rows in batches of %d: AddRows %.1f ms (%.2f us a row), event processing (repaints) "
+            "between batches %.1f ms; a repaint of the full list %.1f ms\n",
+            kRows, kBatch, batched, batched * 1000 / kRows, events, paint);
         std::printf("memory: %.0f bytes a row (resident set %+ld KiB)\n", double(after - before) / kRows,
                     (after - before) / 1024);
-        std::printf("totals: %d files, %.2f MB, %.0f s\n", rows.FileCount(), rows.TotalSizeMB(),
-                    rows.TotalSeconds());
+        std::printf("totals: %d files, %.2f MB, %.0f s\n", rows.FileCount(), rows.TotalSizeMB(), rows.TotalSeconds());
 
         timer.restart();
         rows.Clear();

@@ -68,7 +68,7 @@ bool MakeBigFolder(const QString& path, int count)
 std::vector<MountEntry> RootOnly(const QTemporaryDir& dir)
 {
     MountSources sources;
-    sources.sysfsRoot = dir.filePath(QStringLiteral("sys"));  // missing: nothing removable
+    sources.sysfsRoot = dir.filePath(QStringLiteral("sys")); // missing: nothing removable
     sources.byLabelDir = dir.filePath(QStringLiteral("by-label"));
     return ParseMountInfo("21 1 254:1 / / rw - ext4 /dev/vda1 rw\n", sources);
 }
@@ -79,7 +79,7 @@ int Usage()
     return 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -91,9 +91,9 @@ int main(int argc, char** argv)
     int folders = 5000;
     int rounds = 9;
     for (int i = 1; i < argc; ++i) {
-        int* target = std::strcmp(argv[i], "--folders") == 0 ? &folders
+        int* target = std::strcmp(argv[i], "--folders") == 0  ? &folders
                       : std::strcmp(argv[i], "--rounds") == 0 ? &rounds
-                                                               : nullptr;
+                                                              : nullptr;
         if (!target || i + 1 >= argc)
             return Usage();
         *target = std::atoi(argv[++i]);
@@ -144,7 +144,7 @@ int main(int argc, char** argv)
         timer.restart();
         tree.expand(bigIndex);
         const double expanded = timer.nsecsElapsed() / 1e6;
-        QCoreApplication::processEvents();  // the delayed layout, and the paint it asks for
+        QCoreApplication::processEvents(); // the delayed layout, and the paint it asks for
         tree.viewport()->repaint();
         const double painted = timer.nsecsElapsed() / 1e6;
         if (model->rowCount(bigIndex) != folders || readEnd == 0) {
@@ -184,7 +184,7 @@ int main(int argc, char** argv)
             }
             timer.restart();
             bare.ForgetChildren(bareBig);
-            if (round > 0) {  // as for the view, the first round is left out
+            if (round > 0) { // as for the view, the first round is left out
                 modelRead.push_back(readMs);
                 modelForget.push_back(timer.nsecsElapsed() / 1e6);
             }
@@ -197,10 +197,10 @@ int main(int argc, char** argv)
     std::printf("expand %d sub-folders: median %.1f ms, max %.1f ms (goal %.0f ms: %s), %d rounds\n", folders,
                 expand.median, expand.max, kGoalMs, expand.max <= kGoalMs ? "met" : "MISSED", rounds);
     std::printf("collapse %d sub-folders: median %.1f ms, max %.1f ms\n", folders, shut.median, shut.max);
-    std::printf("stages (medians): read the folder %.1f ms, view takes the rows %.1f ms, rest of expand() %.1f ms, "
-                "layout and paint %.1f ms\n",
-                Summarise(read).median, Summarise(insert).median, Summarise(expandRest).median,
-                Summarise(layoutPaint).median);
+    std::printf(
+        "stages (medians): read the folder %.1f ms, view takes the rows %.1f ms, rest of expand() %.1f ms, "
+        "layout and paint %.1f ms\n",
+        Summarise(read).median, Summarise(insert).median, Summarise(expandRest).median, Summarise(layoutPaint).median);
     std::printf("model alone (medians): read %.1f ms (%.1f us a folder), forget %.1f ms\n", Summarise(modelRead).median,
                 Summarise(modelRead).median * 1000 / folders, Summarise(modelForget).median);
     return 0;

@@ -21,11 +21,11 @@
 #include <taglib/vorbisfile.h>
 #include <vorbis/vorbisfile.h>
 
+#include <time.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
-#include <time.h>
 #include <vector>
 
 namespace {
@@ -60,10 +60,10 @@ QStringList GenerateFiles(const QString& folder)
             recipe.frames = 44100;
             recipe.seed = std::uint32_t(i + 1);
             recipe.comments = {{"ARTIST", "Bench Artist"},
-                             {"ALBUM", "Bench Album"},
-                             {"TITLE", "Track " + std::to_string(i)},
-                             {"TRACKNUMBER", std::to_string(i % 20 + 1) + "/20"},
-                             {"DATE", "2024"}};
+                               {"ALBUM", "Bench Album"},
+                               {"TITLE", "Track " + std::to_string(i)},
+                               {"TRACKNUMBER", std::to_string(i % 20 + 1) + "/20"},
+                               {"DATE", "2024"}};
             const std::string error = qvtest::WriteOggFixture(QFile::encodeName(paths[i]).toStdString(), recipe);
             if (!error.empty()) {
                 std::fprintf(stderr, "%s: %s\n", qPrintable(paths[i]), error.c_str());
@@ -137,8 +137,8 @@ int main(int argc, char** argv)
             sink += BareProbe(name);
         const double bare = ThreadCpuSeconds() - cpu;
         const double bareWall = timer.nsecsElapsed() / 1e9;
-        std::printf("round %d: ProbeFile %.0f files/s (wall %.0f), bare loop %.0f files/s (wall %.0f)\n",
-                    round + 1, kFiles / probe, kFiles / probeWall, kFiles / bare, kFiles / bareWall);
+        std::printf("round %d: ProbeFile %.0f files/s (wall %.0f), bare loop %.0f files/s (wall %.0f)\n", round + 1,
+                    kFiles / probe, kFiles / probeWall, kFiles / bare, kFiles / bareWall);
         bestProbe = std::min(bestProbe, probe);
         bestBare = std::min(bestBare, bare);
     }

@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QScrollBar>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -31,12 +31,9 @@ long ResidentBytes()
 QString CellTextFor(int row, int column)
 {
     switch (column) {
-    case 0:
-        return QStringLiteral("%1 - Track title number %2.ogg").arg(row % 97).arg(row);
-    case 1:
-        return QStringLiteral("/home/user/Music/Artist %1/Album %2/").arg(row % 50).arg(row % 13);
-    default:
-        return QStringLiteral("cell %1.%2").arg(row).arg(column);
+    case 0: return QStringLiteral("%1 - Track title number %2.ogg").arg(row % 97).arg(row);
+    case 1: return QStringLiteral("/home/user/Music/Artist %1/Album %2/").arg(row % 50).arg(row % 13);
+    default: return QStringLiteral("cell %1.%2").arg(row).arg(column);
     }
 }
 
@@ -97,7 +94,8 @@ int main(int argc, char** argv)
     });
 
     // State operations.
-    Time("ApplyToMatchingRows(RS_ANY, RS_SELECTED) (Select All)", [&] { ctrl.ApplyToMatchingRows(RS_ANY, RS_SELECTED); });
+    Time("ApplyToMatchingRows(RS_ANY, RS_SELECTED) (Select All)",
+         [&] { ctrl.ApplyToMatchingRows(RS_ANY, RS_SELECTED); });
     Time("InvertRows(selection)", [&] { ctrl.InvertRows(INVERT_SELECTION); });
     Time("one selected row: Move Up / Move to Top / Move to Bottom x100", [&] {
         ctrl.ApplyRowStateFlags(5000, RS_SELECTED | RS_FOCUSED);

@@ -72,8 +72,8 @@ bool LoadSettings(ConversionSettings& settings, const QString& path)
     // A missing file reads as an empty one: every field takes its default.
     const bool readable = ini.Load(path) || !QFileInfo::exists(path);
 
-    const std::optional<int> sameAsSource =
-        ParseLeadingInt(ini.ReadString(kOutputSection, kSameAsSourceKey, QString()));
+    const std::optional<int> sameAsSource = ParseLeadingInt(
+        ini.ReadString(kOutputSection, kSameAsSourceKey, QString()));
     settings.sameAsSource = sameAsSource.value_or(0) != 0 ? 1 : 0;
     settings.bitrateIndex = ReadIndex(ini, kMp3Section, kBitrateKey, kBitrateTable.size(), kDefaultBitrateIndex);
     settings.channelMode = ReadIndex(ini, kMp3Section, kChannelModeKey, CM_DUAL_CHANNEL + 1, CM_AUTOMATIC);

@@ -171,17 +171,19 @@ void CConvProg::BuildControls()
     group(1071, QStringLiteral("Current Progress"), 7, 4, 354, 48);
     m_currentBar = bar(1073, 14, 20, 339, 10);
     m_currentDoneValue = field(1076, QStringLiteral("Done:"), 24, 20, 1080, QStringLiteral("0.00%"), 48, 36, 30, 36);
-    m_currentSpeedValue = field(1078, QStringLiteral("Speed:"), 106, 26, 1082, QStringLiteral("0.00x"), 134, 36, 27, 36);
-    m_currentElapsedValue =
-        field(1085, QStringLiteral("Elapsed:"), 191, 28, 1087, QStringLiteral("00:00:00"), 222, 37, 33, 36);
+    m_currentSpeedValue = field(1078, QStringLiteral("Speed:"), 106, 26, 1082, QStringLiteral("0.00x"), 134, 36, 27,
+                                36);
+    m_currentElapsedValue = field(1085, QStringLiteral("Elapsed:"), 191, 28, 1087, QStringLiteral("00:00:00"), 222, 37,
+                                  33, 36);
     m_currentEtaValue = field(1090, QStringLiteral("ETA:"), 283, 17, 1088, QStringLiteral("00:00:00"), 302, 37, 33, 36);
 
     group(1072, QStringLiteral("Overall Progress"), 7, 56, 354, 48);
     m_overallBar = bar(1074, 13, 72, 339, 10);
     m_overallDoneValue = field(1077, QStringLiteral("Done:"), 24, 20, 1081, QStringLiteral("0.00%"), 48, 88, 30, 88);
-    m_overallSpeedValue = field(1079, QStringLiteral("Speed:"), 106, 26, 1083, QStringLiteral("0.00x"), 134, 88, 27, 88);
-    m_overallElapsedValue =
-        field(1084, QStringLiteral("Elapsed:"), 191, 28, 1086, QStringLiteral("00:00:00"), 222, 89, 33, 88);
+    m_overallSpeedValue = field(1079, QStringLiteral("Speed:"), 106, 26, 1083, QStringLiteral("0.00x"), 134, 88, 27,
+                                88);
+    m_overallElapsedValue = field(1084, QStringLiteral("Elapsed:"), 191, 28, 1086, QStringLiteral("00:00:00"), 222, 89,
+                                  33, 88);
     m_overallEtaValue = field(1089, QStringLiteral("ETA:"), 283, 17, 1091, QStringLiteral("00:00:00"), 302, 89, 33, 88);
 
     label(1094, QStringLiteral("Source:"), 9, 110, 34, 10);
@@ -462,10 +464,7 @@ void CConvProg::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        return;
-    default:
-        CResizeDlg::keyPressEvent(event);
+    case Qt::Key_Enter: event->accept(); return;
+    default: CResizeDlg::keyPressEvent(event);
     }
 }

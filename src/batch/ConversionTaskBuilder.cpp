@@ -37,13 +37,13 @@ std::uint64_t ExpectedSamples(std::uint64_t totalSamples, std::uint32_t sourceRa
     const double sourceFactor = double(sourceRate) * double(sourceChannels);
     if (sourceFactor <= 0 || outputChannels == 0)
         return 0;
-    auto expected = std::uint64_t(std::trunc(double(totalSamples) * (double(outputRate) * double(outputChannels)) /
-                                             sourceFactor));
+    auto expected = std::uint64_t(
+        std::trunc(double(totalSamples) * (double(outputRate) * double(outputChannels)) / sourceFactor));
     return expected - expected % outputChannels;
 }
 
-CConversionTask MakeConversionTask(const AudioFileInfo& info, const QString& sourcePath,
-                                   const QString& destinationPath, const ConversionSettings& settings)
+CConversionTask MakeConversionTask(const AudioFileInfo& info, const QString& sourcePath, const QString& destinationPath,
+                                   const ConversionSettings& settings)
 {
     CConversionTask job;
     job.sourcePath = sourcePath;
@@ -55,7 +55,8 @@ CConversionTask MakeConversionTask(const AudioFileInfo& info, const QString& sou
     job.outputSampleRate = OutputSampleRateFor(settings.sampleRateIndex, info.sampleRate);
     job.expectedSamples = ExpectedSamples(info.totalSamples, info.sampleRate, info.channels, job.outputSampleRate,
                                           job.outputChannels);
-    job.needsFormatConversion = job.outputSampleRate != job.sourceSampleRate || job.outputChannels != job.sourceChannels;
+    job.needsFormatConversion = job.outputSampleRate != job.sourceSampleRate ||
+                                job.outputChannels != job.sourceChannels;
     job.artist = info.artist;
     job.albumArtist = info.albumArtist;
     job.album = info.album;

@@ -26,8 +26,8 @@ std::uint64_t ExpectedSamples(std::uint64_t totalSamples, std::uint32_t sourceRa
                               std::uint32_t outputRate, std::uint32_t outputChannels);
 
 // A job for one probed source: format fields, output format, expected length and tag texts.
-CConversionTask MakeConversionTask(const AudioFileInfo& info, const QString& sourcePath,
-                                   const QString& destinationPath, const ConversionSettings& settings);
+CConversionTask MakeConversionTask(const AudioFileInfo& info, const QString& sourcePath, const QString& destinationPath,
+                                   const ConversionSettings& settings);
 
 // Where the MP3 of a source goes: its name with the text after the last dot replaced by
 // "mp3", in the source's folder or in the output folder (the default output folder when
@@ -43,5 +43,4 @@ struct ProbedFile {
 // The jobs for a list of probed files, in order, leaving out unreadable ones. Adds each job's
 // expectedSamples to `overallTotal` when it is not null.
 std::vector<CConversionTask> BuildConversionTasks(const std::vector<ProbedFile>& files,
-                                                  const ConversionSettings& settings,
-                                                  std::uint64_t* overallTotal);
+                                                  const ConversionSettings& settings, std::uint64_t* overallTotal);

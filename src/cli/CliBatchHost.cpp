@@ -81,7 +81,8 @@ void CliBatchHost::DrawProgressLocked()
     const QString eta = p > 0 ? FormatClock(elapsed * (100.0 - p) / p) : QStringLiteral("--:--:--");
     const QString line = QStringLiteral("%1  %2  %3%  overall %4%  %5x  %6  ETA %7")
                              .arg(m_title, m_currentFile, QString::number(m_currentPercent, 'f', 0),
-                                  QString::number(p, 'f', 0), QString::number(speed, 'f', 1), FormatClock(elapsed), eta);
+                                  QString::number(p, 'f', 0), QString::number(speed, 'f', 1), FormatClock(elapsed),
+                                  eta);
     std::fprintf(stdout, "\r\033[K%s", line.toLocal8Bit().constData());
     std::fflush(stdout);
     m_progressShown = true;

@@ -14,11 +14,11 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <unistd.h>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -150,7 +150,8 @@ int ParseOptions(const QStringList& arguments, Options& options)
                                        QStringLiteral("Include the sub-folders of folders."));
     const QCommandLineOption dryRun({QStringLiteral("n"), QStringLiteral("dry-run")},
                                     QStringLiteral("Print each source and the MP3 it would become; convert nothing."));
-    const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, QStringLiteral("Print only errors."));
+    const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")},
+                                   QStringLiteral("Print only errors."));
     parser.addOptions({outputDir, sameAsSource, bitrate, channels, frequency, recursive, dryRun, quiet, help, version});
     parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("Ogg Vorbis files or folders."),
                                  QStringLiteral("PATH..."));

@@ -6,10 +6,10 @@
 
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 QString CheckSourceReadable(const QString& path)
 {

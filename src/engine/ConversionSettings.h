@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // Constant bit rates offered for MP3 output, kbit/s.
-inline constexpr std::array<int, 17> kBitrateTable = {8,   16,  24,  32,  40,  48,  56,  64, 80,
+inline constexpr std::array<int, 17> kBitrateTable = {8,  16,  24,  32,  40,  48,  56,  64, 80,
                                                       96, 112, 128, 160, 192, 224, 256, 320};
 // Output sampling frequencies, Hz; entry 0 means "automatic".
 inline constexpr std::array<int, 10> kSampleRateTable = {0,     8000,  11025, 12000, 16000,
@@ -24,9 +24,9 @@ inline constexpr std::int16_t kDefaultBitrateIndex = 11; // 128 kbit/s
 inline constexpr std::int16_t kOutputFormatMp3 = 2;
 
 struct ConversionSettings {
-    std::int32_t sameAsSource = 0;   // 1: each MP3 beside its source, 0: into outputFolder
-    QString outputFolder;            // used when sameAsSource is 0
-    QString lastFolder;              // folder shown in the tree at the last close
+    std::int32_t sameAsSource = 0; // 1: each MP3 beside its source, 0: into outputFolder
+    QString outputFolder;          // used when sameAsSource is 0
+    QString lastFolder;            // folder shown in the tree at the last close
     std::int16_t bitrateIndex = kDefaultBitrateIndex;
     std::int16_t channelMode = CM_AUTOMATIC;
     std::int16_t sampleRateIndex = 0; // 0 automatic, else an index into kSampleRateTable

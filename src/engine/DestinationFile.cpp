@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace {
 

@@ -29,13 +29,13 @@ enum BeMode : std::int32_t {
 // The encoder configuration record. Defaults are the program's fixed choices: constant bit
 // rate, no resampling, no bit reservoir, an Info tag, quality 9.
 struct BeConfig {
-    std::uint32_t sampleRate = 44100;  // input sampling frequency, Hz
-    std::uint32_t resampleRate = 0;    // 0: no resampling by the encoder
+    std::uint32_t sampleRate = 44100; // input sampling frequency, Hz
+    std::uint32_t resampleRate = 0;   // 0: no resampling by the encoder
     BeMode mode = BE_MP3_MODE_JSTEREO;
     std::uint32_t bitrateKbps = 128;
     std::uint32_t maxBitrateKbps = 0;
-    std::int32_t preset = -1;          // no preset
-    std::uint32_t mpegVersion = 1;     // MPEG-1 requested; the encoder follows the rate
+    std::int32_t preset = -1;      // no preset
+    std::uint32_t mpegVersion = 1; // MPEG-1 requested; the encoder follows the rate
     std::uint32_t psyModel = 0;
     std::uint32_t emphasis = 0;
     bool privateBit = false, crc = false, copyright = false, original = false;
@@ -70,15 +70,14 @@ public:
 
     // Opens a stream. On success fills the chunk size (interleaved samples per call), the
     // output buffer size (bytes) and the stream.
-    virtual std::uint32_t InitStream(const BeConfig& config, std::uint32_t* chunkSamples,
-                                     std::uint32_t* bufferBytes, std::unique_ptr<BeStream>* stream) = 0;
+    virtual std::uint32_t InitStream(const BeConfig& config, std::uint32_t* chunkSamples, std::uint32_t* bufferBytes,
+                                     std::unique_ptr<BeStream>* stream) = 0;
     // Encodes `samplesPerChannel` samples of the 16-bit float range; `right` is null for mono.
-    virtual std::uint32_t EncodeChunkFloatS16NI(BeStream& stream, std::uint32_t samplesPerChannel,
-                                                const float* left, const float* right,
-                                                unsigned char* output, std::uint32_t* outputBytes) = 0;
+    virtual std::uint32_t EncodeChunkFloatS16NI(BeStream& stream, std::uint32_t samplesPerChannel, const float* left,
+                                                const float* right, unsigned char* output,
+                                                std::uint32_t* outputBytes) = 0;
     // Flushes the last frames.
-    virtual std::uint32_t DeinitStream(BeStream& stream, unsigned char* output,
-                                       std::uint32_t* outputBytes) = 0;
+    virtual std::uint32_t DeinitStream(BeStream& stream, unsigned char* output, std::uint32_t* outputBytes) = 0;
     // Writes the Info tag into the finished file, which is open for reading and writing.
     virtual std::uint32_t WriteInfoTag(BeStream& stream, std::FILE* file) = 0;
 };

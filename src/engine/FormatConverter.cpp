@@ -59,10 +59,10 @@ int OutputFlow(sox_effect_t* effect, const sox_sample_t* in, sox_sample_t*, size
     return SOX_EOF;
 }
 
-const sox_effect_handler_t kInputHandler = {"input", nullptr, SOX_EFF_MCHAN, nullptr, nullptr,
-                                            nullptr, InputDrain, nullptr, nullptr, sizeof(ChainContext*)};
-const sox_effect_handler_t kOutputHandler = {"output", nullptr, SOX_EFF_MCHAN, nullptr, nullptr,
-                                             OutputFlow, nullptr, nullptr, nullptr, sizeof(ChainContext*)};
+const sox_effect_handler_t kInputHandler = {"input", nullptr,    SOX_EFF_MCHAN, nullptr, nullptr,
+                                            nullptr, InputDrain, nullptr,       nullptr, sizeof(ChainContext*)};
+const sox_effect_handler_t kOutputHandler = {"output",   nullptr, SOX_EFF_MCHAN, nullptr, nullptr,
+                                             OutputFlow, nullptr, nullptr,       nullptr, sizeof(ChainContext*)};
 
 // Owns the chain; deletes it on every path.
 struct ChainOwner {
@@ -75,8 +75,8 @@ struct ChainOwner {
 };
 
 // Adds one effect: one of ours (with the context) or a built-in one with a numeric option.
-bool AddEffect(sox_effects_chain_t* chain, const sox_effect_handler_t* handler, ChainContext* context,
-               int option, sox_signalinfo_t* running, const sox_signalinfo_t* target)
+bool AddEffect(sox_effects_chain_t* chain, const sox_effect_handler_t* handler, ChainContext* context, int option,
+               sox_signalinfo_t* running, const sox_signalinfo_t* target)
 {
     if (!handler)
         return false;

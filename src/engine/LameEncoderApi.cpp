@@ -21,7 +21,9 @@ private:
     lame_t m_gfp;
 };
 
-void DiscardMessage(const char*, va_list) {}
+void DiscardMessage(const char*, va_list)
+{
+}
 
 MPEG_mode ToLameMode(BeMode mode)
 {
@@ -100,12 +102,12 @@ std::uint32_t LameEncoderApi::InitStream(const BeConfig& config, std::uint32_t* 
 }
 
 std::uint32_t LameEncoderApi::EncodeChunkFloatS16NI(BeStream& stream, std::uint32_t samplesPerChannel,
-                                                    const float* left, const float* right,
-                                                    unsigned char* output, std::uint32_t* outputBytes)
+                                                    const float* left, const float* right, unsigned char* output,
+                                                    std::uint32_t* outputBytes)
 {
     auto& s = static_cast<LameStream&>(stream);
-    const int n = lame_encode_buffer_float(s.Handle(), left, right ? right : left, int(samplesPerChannel),
-                                           output, int(s.bufferBytes));
+    const int n = lame_encode_buffer_float(s.Handle(), left, right ? right : left, int(samplesPerChannel), output,
+                                           int(s.bufferBytes));
     if (n < 0) {
         *outputBytes = 0;
         return BE_ERR_BUFFER_TOO_SMALL;

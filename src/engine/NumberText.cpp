@@ -13,7 +13,7 @@ bool IsCSpace(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
 }
 
-}  // namespace
+} // namespace
 
 std::optional<int> ParseLeadingInt(QStringView text)
 {

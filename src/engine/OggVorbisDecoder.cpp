@@ -34,14 +34,11 @@ bool DecodeOggVorbis(CConversionTask& job, SampleRing& ring, BatchHost& host)
 {
     VorbisFile vf;
     switch (vf.Open(job.sourcePath)) {
-    case VorbisFile::OpenResult::Ok:
-        break;
+    case VorbisFile::OpenResult::Ok: break;
     case VorbisFile::OpenResult::CannotOpenFile:
         Fail(host, QStringLiteral("Error : could not open file : %1").arg(job.sourcePath));
         return false;
-    case VorbisFile::OpenResult::NotVorbis:
-        Fail(host, QStringLiteral("Invalid ogg vorbis stream"));
-        return false;
+    case VorbisFile::OpenResult::NotVorbis: Fail(host, QStringLiteral("Invalid ogg vorbis stream")); return false;
     }
 
     const std::uint32_t channels = job.sourceChannels;
@@ -75,7 +72,8 @@ bool DecodeOggVorbis(CConversionTask& job, SampleRing& ring, BatchHost& host)
         // a link with another channel count or rate than the job was built for.
         if (section != checkedSection) {
             const vorbis_info* info = ov_info(vf.Handle(), section);
-            if (!info || std::uint32_t(info->channels) != channels || std::uint32_t(info->rate) != job.sourceSampleRate) {
+            if (!info || std::uint32_t(info->channels) != channels ||
+                std::uint32_t(info->rate) != job.sourceSampleRate) {
                 Fail(host, QStringLiteral("Unsupported ogg vorbis stream: %1 channels at %2 Hz where %3 channels "
                                           "at %4 Hz were expected")
                                .arg(info ? info->channels : 0)

@@ -19,8 +19,7 @@ class RingBuffer {
     static_assert(std::is_trivially_copyable_v<T>, "samples are copied with memcpy");
 
 public:
-    explicit RingBuffer(std::uint32_t capacity)
-        : m_storage(std::make_unique<T[]>(capacity)), m_capacity(capacity)
+    explicit RingBuffer(std::uint32_t capacity) : m_storage(std::make_unique<T[]>(capacity)), m_capacity(capacity)
     {
         for (auto& r : m_readPos)
             r.store(0, std::memory_order_relaxed);

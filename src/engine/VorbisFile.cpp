@@ -2,11 +2,11 @@
 
 #include <QFile>
 
-#include <algorithm>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 VorbisFile::~VorbisFile()

@@ -1,9 +1,9 @@
 #pragma once
 // An Ogg Vorbis file opened for decoding with libvorbisfile; closes itself.
 
+#include <vorbis/vorbisfile.h>
 #include <QString>
 #include <cstdio>
-#include <vorbis/vorbisfile.h>
 
 class VorbisFile {
 public:

@@ -11,14 +11,14 @@ enum AudioFileType : std::uint8_t {
 };
 
 struct AudioFileInfo {
-    std::int32_t unreadable = 0;     // 1: not convertible (cannot open, other type, no audio)
+    std::int32_t unreadable = 0; // 1: not convertible (cannot open, other type, no audio)
     std::uint8_t type = AFT_UNKNOWN;
-    std::uint8_t tagFlags = 0;       // TF_VORBIS_COMMENT when the file has a non-empty comment
+    std::uint8_t tagFlags = 0; // TF_VORBIS_COMMENT when the file has a non-empty comment
     std::uint8_t trackNumber = 0;
     std::uint8_t trackTotal = 0;
-    std::uint32_t sampleRate = 0;    // Hz
+    std::uint32_t sampleRate = 0; // Hz
     std::uint32_t channels = 0;
-    std::uint64_t totalSamples = 0;  // samples per channel × channels
+    std::uint64_t totalSamples = 0; // samples per channel × channels
     std::int32_t bitrateKbps = 0;
     double sizeMB = 0;
     double durationSeconds = 0;

@@ -9,10 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdint>
 
 #include <taglib/fileref.h>
 
@@ -61,7 +61,6 @@ std::uint8_t LowByte(int value)
 {
     return std::uint8_t(unsigned(value) & 0xFFu);
 }
-
 
 // The bit rate TagLib reports for a file of any type but Ogg Vorbis (whose probe reads its
 // own) in kbit/s, 0 when it reports none. FileRef recognises the format by the content.

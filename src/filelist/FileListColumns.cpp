@@ -55,12 +55,9 @@ QString DurationText(double seconds)
 QString ChannelText(std::uint32_t channels)
 {
     switch (channels) {
-    case 1:
-        return QStringLiteral("1 (Mono)");
-    case 2:
-        return QStringLiteral("2 (Stereo)");
-    default:
-        return QString::number(channels);
+    case 1: return QStringLiteral("1 (Mono)");
+    case 2: return QStringLiteral("2 (Stereo)");
+    default: return QString::number(channels);
     }
 }
 
@@ -95,8 +92,8 @@ FileRowTexts MakeFileRow(const QString& path, const AudioFileInfo& info, const Q
     // Every number below is formatted in the C locale (FixedText, QString::asprintf).
     cells[FLC_SIZE] = FixedText(info.sizeMB, 2);
     if (lastModified.isValid())
-        cells[FLC_LAST_MODIFIED] =
-            QLocale::c().toString(lastModified.toLocalTime(), QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        cells[FLC_LAST_MODIFIED] = QLocale::c().toString(lastModified.toLocalTime(),
+                                                         QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     if (info.unreadable == 0) {
         cells[FLC_DURATION] = DurationText(info.durationSeconds);
         cells[FLC_FREQUENCY] = QString::asprintf("%u Hz", unsigned(info.sampleRate));

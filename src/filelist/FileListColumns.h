@@ -52,9 +52,9 @@ enum class FileListSortKey : std::uint8_t {
 };
 
 struct FileListColumnDef {
-    const char* title;          // heading text (an untranslated program text)
-    Qt::Alignment alignment;    // Qt::AlignLeft or Qt::AlignRight
-    int defaultWidth;           // pixels, used when no saved column state exists
+    const char* title;       // heading text (an untranslated program text)
+    Qt::Alignment alignment; // Qt::AlignLeft or Qt::AlignRight
+    int defaultWidth;        // pixels, used when no saved column state exists
     FileListSortKey sortKey;
 };
 
@@ -66,8 +66,8 @@ inline constexpr std::uint32_t kUnknownTypeColour = 0x0000FF;
 
 // The texts of one row.
 struct FileRowTexts {
-    QStringList cells;        // FLC_COUNT texts, column 0 first
-    bool typeInRed = false;   // the Type cell shows "Unknown" and is painted kUnknownTypeColour
+    QStringList cells;      // FLC_COUNT texts, column 0 first
+    bool typeInRed = false; // the Type cell shows "Unknown" and is painted kUnknownTypeColour
 };
 
 // The row for the file at `path` (a full path, "/" separated) described by `info`, last

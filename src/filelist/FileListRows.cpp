@@ -8,9 +8,7 @@
 #include <QMimeDatabase>
 #include <QStyle>
 
-CFileListRows::CFileListRows(CReportCtrl* list)
-    : m_list(list)
-    , m_mimeDatabase(std::make_unique<QMimeDatabase>())
+CFileListRows::CFileListRows(CReportCtrl* list) : m_list(list), m_mimeDatabase(std::make_unique<QMimeDatabase>())
 {
 }
 

@@ -9,5 +9,4 @@
 // name, hidden ones included; with `recursive`, followed by those of each sub-folder in name
 // order, depth first. Symbolic links to folders are not followed, so a link cycle cannot
 // trap the scan; FIFOs, sockets and devices are never listed.
-QStringList ScanFolder(const QString& folder, bool recursive,
-                       const QStringList& extensions = {QStringLiteral("OGG")});
+QStringList ScanFolder(const QString& folder, bool recursive, const QStringList& extensions = {QStringLiteral("OGG")});

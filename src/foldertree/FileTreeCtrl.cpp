@@ -5,6 +5,7 @@
 #include "platform/SpecialFolders.h"
 #include "widgets/WaitCursor.h"
 
+#include <sys/stat.h>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,6 @@
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QTimer>
-#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -31,7 +31,7 @@ std::optional<dev_t> DeviceOf(const QString& path)
     return st.st_dev;
 }
 
-}  // namespace
+} // namespace
 
 CFileTreeCtrl::CFileTreeCtrl(FolderTreeModel::Sources sources, QWidget* parent)
     : QTreeView(parent), m_model(new FolderTreeModel(std::move(sources), this))
@@ -56,7 +56,7 @@ CFileTreeCtrl::CFileTreeCtrl(FolderTreeModel::Sources sources, QWidget* parent)
                 // The editor is still closing: report once it has.
                 QTimer::singleShot(0, this, [this, path, newName, reason] {
                     Tell(QStringLiteral("Rename Folder"), QStringLiteral("\"%1\" cannot be renamed to \"%2\": %3.")
-                                                               .arg(QFileInfo(path).fileName(), newName, reason));
+                                                              .arg(QFileInfo(path).fileName(), newName, reason));
                 });
             });
     expand(m_model->DesktopIndex());
@@ -71,8 +71,8 @@ bool CFileTreeCtrl::Ask(const QString& title, const QString& text)
 {
     if (m_prompts.ask)
         return m_prompts.ask(title, text);
-    return QMessageBox::question(window(), title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+    return QMessageBox::question(window(), title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 void CFileTreeCtrl::Tell(const QString& title, const QString& text)
@@ -89,7 +89,7 @@ void CFileTreeCtrl::Refresh()
     const Location location = LocationOf(current);
     const bool wasExpanded = current.isValid() && isExpanded(current);
     m_model->Refresh();
-    m_currentLocation.clear();  // the reset dropped the selection without a notification
+    m_currentLocation.clear(); // the reset dropped the selection without a notification
     expand(m_model->DesktopIndex());
     const QModelIndex again = Resolve(location);
     if (!again.isValid())
@@ -128,15 +128,14 @@ bool CFileTreeCtrl::SetSelectedPath(const QString& rawPath, bool expandLast)
     const QString desktop = m_model->DesktopPath();
     const QString home = m_model->HomePath();
     const auto relative = [&](const QString& base) {
-        return path.size() > base.size() ? path.mid(base == QLatin1String("/") ? 1 : base.size() + 1)
-                                         : QString();
+        return path.size() > base.size() ? path.mid(base == QLatin1String("/") ? 1 : base.size() + 1) : QString();
     };
     bool startIsDrive = false;
     if (!desktop.isEmpty() && PathHasPrefix(path, desktop)) {
         current = m_model->DesktopIndex();
         rest = relative(desktop);
         if (rest.isEmpty())
-            collapse(current);  // forgets the children; the next expansion reads them again
+            collapse(current); // forgets the children; the next expansion reads them again
         else
             ExpandIndex(current);
     } else if (!home.isEmpty() && PathHasPrefix(path, home)) {
@@ -244,8 +243,8 @@ void CFileTreeCtrl::OnItemRenamed(const QModelIndex& index, const QString& oldPa
         move(location);
     for (Location& location : m_forwardHistory)
         move(location);
-    const bool selectionInside = !m_currentLocation.isEmpty() && m_currentLocation.size() >= old.size()
-        && std::equal(old.begin(), old.end(), m_currentLocation.begin());
+    const bool selectionInside = !m_currentLocation.isEmpty() && m_currentLocation.size() >= old.size() &&
+                                 std::equal(old.begin(), old.end(), m_currentLocation.begin());
     move(m_currentLocation);
     Q_EMIT folderRenamed(oldPath, newPath);
     if (selectionInside)
@@ -279,7 +278,7 @@ bool CFileTreeCtrl::Navigate(QList<Location>& from, QList<Location>& to)
         const Location target = from.takeLast();
         const QModelIndex item = Resolve(target);
         if (!item.isValid() || item == currentIndex())
-            continue;  // gone (or already here): skip it
+            continue; // gone (or already here): skip it
         const Location left = m_currentLocation;
         m_navigating = true;
         SelectIndex(item);
@@ -351,10 +350,12 @@ bool CFileTreeCtrl::Delete(const QModelIndex& index, bool permanently)
     const QString title = QStringLiteral("Delete Folder");
     if (permanently) {
         if (!Ask(title, QStringLiteral("Do you want to delete the folder \"%1\" and everything in it for good?\n\n"
-                                       "This cannot be undone.").arg(name)))
+                                       "This cannot be undone.")
+                            .arg(name)))
             return false;
     } else if (!Ask(title, QStringLiteral("Do you want to move the folder \"%1\" and everything in it to the "
-                                          "Trash?").arg(name))) {
+                                          "Trash?")
+                               .arg(name))) {
         return false;
     }
 
@@ -363,21 +364,23 @@ bool CFileTreeCtrl::Delete(const QModelIndex& index, bool permanently)
         const WaitCursor wait;
         result = permanently ? DeletePermanently(path) : MoveToTrash(path);
     }
-    if (!permanently && result.error == ShellError::TrashUnavailable
-        && Ask(title, QStringLiteral("The folder \"%1\" cannot be moved to the Trash from here.\n\n"
-                                     "Do you want to delete it for good instead?").arg(name))) {
+    if (!permanently && result.error == ShellError::TrashUnavailable &&
+        Ask(title, QStringLiteral("The folder \"%1\" cannot be moved to the Trash from here.\n\n"
+                                  "Do you want to delete it for good instead?")
+                       .arg(name))) {
         const WaitCursor wait;
         result = DeletePermanently(path);
     }
     if (!item.isValid())
-        return result.Ok();  // the tree was rebuilt while a question was open
+        return result.Ok(); // the tree was rebuilt while a question was open
     if (!result.Ok()) {
         if (result.error != ShellError::TrashUnavailable)
-            Tell(title, QStringLiteral("The folder \"%1\" could not be deleted: %2.").arg(name, ShellErrorText(result)));
+            Tell(title,
+                 QStringLiteral("The folder \"%1\" could not be deleted: %2.").arg(name, ShellErrorText(result)));
         // A folder that is gone after all (deleted meanwhile) still loses its item below.
         if (QFileInfo::exists(path)) {
             if (isExpanded(item))
-                collapse(item);  // a partial delete: read what is left on the next expansion
+                collapse(item); // a partial delete: read what is left on the next expansion
             return false;
         }
     }
@@ -447,7 +450,7 @@ void CFileTreeCtrl::ExpandAll(const QModelIndex& index)
                 continue;
             const std::optional<dev_t> device = DeviceOf(m_model->PathOf(child));
             if (next.device && device && *device != *next.device)
-                continue;  // a mount point: another file system
+                continue; // a mount point: another file system
             pending.push_back({QPersistentModelIndex(child), device});
         }
     }
@@ -475,7 +478,7 @@ bool CFileTreeCtrl::IsTreeKey(const QKeyEvent* event) const
 bool CFileTreeCtrl::event(QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride && IsTreeKey(static_cast<QKeyEvent*>(event))) {
-        event->accept();  // ours before any window shortcut
+        event->accept(); // ours before any window shortcut
         return true;
     }
     return QTreeView::event(event);
@@ -503,7 +506,7 @@ void CFileTreeCtrl::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Backspace: GoUp(); break;
     case Qt::Key_Left: GoBack(); break;
     case Qt::Key_Right: GoForward(); break;
-    default: break;  // Shift+F10 and the menu key: no menu from the keyboard
+    default: break; // Shift+F10 and the menu key: no menu from the keyboard
     }
     event->accept();
 }

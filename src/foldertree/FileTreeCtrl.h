@@ -29,7 +29,7 @@
 // The questions and reports of the folder operations. Unset members show message boxes over the
 // tree's window.
 struct FolderTreePrompts {
-    std::function<bool(const QString& title, const QString& text)> ask;  // true for Yes
+    std::function<bool(const QString& title, const QString& text)> ask; // true for Yes
     std::function<void(const QString& title, const QString& text)> tell;
 };
 
@@ -103,7 +103,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    using Location = QStringList;  // display names from the Desktop down; empty = no item
+    using Location = QStringList; // display names from the Desktop down; empty = no item
 
     void OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void OnCollapsed(const QModelIndex& index);
@@ -122,8 +122,8 @@ private:
 
     FolderTreeModel* m_model;
     FolderTreePrompts m_prompts;
-    QList<Location> m_backHistory;     // oldest first
-    QList<Location> m_forwardHistory;  // most recent last
-    Location m_currentLocation;        // the selected item's, kept for the next selection change
-    bool m_navigating = false;         // set while a selection must not be recorded
+    QList<Location> m_backHistory;    // oldest first
+    QList<Location> m_forwardHistory; // most recent last
+    Location m_currentLocation;       // the selected item's, kept for the next selection change
+    bool m_navigating = false;        // set while a selection must not be recorded
 };

@@ -12,8 +12,7 @@ FolderTreeDelegate::FolderTreeDelegate(QObject* parent)
 {
 }
 
-void FolderTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                               const QModelIndex& index) const
+void FolderTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyledItemDelegate::paint(painter, option, index);
     if (m_sharedEmblem.isNull() || !index.data(FolderTreeModel::SharedRole).toBool())
@@ -34,7 +33,7 @@ void FolderTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 bool FolderTreeDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
-        event->accept();  // the key press then goes to the editor, not to a shortcut
+        event->accept(); // the key press then goes to the editor, not to a shortcut
         return true;
     }
     return QStyledItemDelegate::eventFilter(watched, event);

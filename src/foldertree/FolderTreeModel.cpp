@@ -6,6 +6,8 @@
 #include "platform/WinColor.h"
 #include "widgets/WaitCursor.h"
 
+#include <pwd.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,13 +15,11 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
-constexpr std::uint32_t kCompressedColour = 0x00FF0000;  // blue
-constexpr std::uint32_t kEncryptedColour = 0x000000FF;   // red
+constexpr std::uint32_t kCompressedColour = 0x00FF0000; // blue
+constexpr std::uint32_t kEncryptedColour = 0x000000FF;  // red
 
 int KindRank(FolderTreeModel::Kind kind)
 {
@@ -56,13 +56,13 @@ QIcon DriveIcon(DriveType type)
     return QIcon::fromTheme(QStringLiteral("drive-harddisk"));
 }
 
-}  // namespace
+} // namespace
 
 struct FolderTreeModel::Node {
     Kind kind = Kind::Folder;
     QString path;
-    QString displayName;  // compared by lookups
-    QString text;         // shown
+    QString displayName; // compared by lookups
+    QString text;        // shown
     QIcon icon;
     DriveType driveType = DriveType::Fixed;
     bool onNetwork = false;
@@ -240,10 +240,9 @@ bool FolderTreeModel::ReadChildren(Node* node, std::vector<std::unique_ptr<Node>
         folder = node->path;
         if (folder.isEmpty())
             return true;
-        if (node->kind == Kind::Drive
-            && (node->driveType == DriveType::Removable || node->driveType == DriveType::CdRom)
-            && !MediumPresent(folder))
-            return true;  // no medium: nothing to list, and the button goes
+        if (node->kind == Kind::Drive &&
+            (node->driveType == DriveType::Removable || node->driveType == DriveType::CdRom) && !MediumPresent(folder))
+            return true; // no medium: nothing to list, and the button goes
         if (!QFileInfo(folder).isDir())
             return false;
         break;
@@ -251,7 +250,7 @@ bool FolderTreeModel::ReadChildren(Node* node, std::vector<std::unique_ptr<Node>
     if (!folder.isEmpty()) {
         const auto subFolders = ListSubFolders(folder, [this](const QString& p) { return OnNetworkMount(p); });
         if (!subFolders)
-            return QFileInfo(folder).isDir();  // unreadable (no permission) but there: no children
+            return QFileInfo(folder).isDir(); // unreadable (no permission) but there: no children
         const QString base = folder == QLatin1String("/") ? folder : folder + QLatin1Char('/');
         out.reserve(out.size() + subFolders->size());
         for (const SubFolder& entry : *subFolders)
@@ -302,7 +301,7 @@ QModelIndex ChildOfKind(const QAbstractItemModel& model, const QModelIndex& pare
     }
     return {};
 }
-}  // namespace
+} // namespace
 
 QModelIndex FolderTreeModel::HomeIndex() const
 {
@@ -376,7 +375,7 @@ void FolderTreeModel::ForgetChildren(const QModelIndex& index)
         node->children.clear();
         endRemoveRows();
         m_changing = false;
-        node->mayHaveChildren = true;  // it had children: keep the button
+        node->mayHaveChildren = true; // it had children: keep the button
     }
     node->fetched = false;
 }
@@ -491,7 +490,7 @@ void FolderTreeModel::fetchMore(const QModelIndex& parent)
         return;
     }
     if (children.empty()) {
-        node->mayHaveChildren = false;  // the expand button goes
+        node->mayHaveChildren = false; // the expand button goes
         Q_EMIT dataChanged(parent, parent);
         return;
     }
@@ -516,7 +515,7 @@ bool FolderTreeModel::setData(const QModelIndex& index, const QVariant& value, i
         return false;
     const QString name = value.toString();
     if (name.isEmpty())
-        return false;  // an emptied label is a cancelled edit
+        return false; // an emptied label is a cancelled edit
     const QString path = NodeOf(index)->path;
     const ShellResult result = RenameItem(index, name);
     if (!result.Ok()) {

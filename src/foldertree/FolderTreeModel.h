@@ -34,20 +34,20 @@ public:
     enum class Kind : quint8 { Desktop, Home, Computer, Network, NetworkPlace, Drive, Folder };
 
     enum Roles {
-        PathRole = Qt::UserRole + 1,  // QString, empty for Computer and Network
-        KindRole,                     // int(Kind)
-        DisplayNameRole,              // the name path lookups compare
-        DriveTypeRole,                // int(DriveType) of drives; absent elsewhere
-        SymLinkRole,                  // bool: the folder is a symbolic link (never walk into it)
-        SharedRole,                   // bool: the folder or drive is shared (Samba usershare)
+        PathRole = Qt::UserRole + 1, // QString, empty for Computer and Network
+        KindRole,                    // int(Kind)
+        DisplayNameRole,             // the name path lookups compare
+        DriveTypeRole,               // int(DriveType) of drives; absent elsewhere
+        SymLinkRole,                 // bool: the folder is a symbolic link (never walk into it)
+        SharedRole,                  // bool: the folder or drive is shared (Samba usershare)
     };
 
     // Where the tree looks; each unset field is read from the live system.
     struct Sources {
-        std::optional<std::vector<MountEntry>> mounts;  // default ReadMountTable()
-        std::optional<QString> homePath;                // default HomeFolder()
-        std::optional<QString> desktopPath;  // default DesktopFolder(); empty = no desktop folder
-        std::optional<QString> usershareFolder;  // default ShareList::DefaultUsershareFolder()
+        std::optional<std::vector<MountEntry>> mounts; // default ReadMountTable()
+        std::optional<QString> homePath;               // default HomeFolder()
+        std::optional<QString> desktopPath;            // default DesktopFolder(); empty = no desktop folder
+        std::optional<QString> usershareFolder;        // default ShareList::DefaultUsershareFolder()
     };
 
     explicit FolderTreeModel(Sources sources = {}, QObject* parent = nullptr);
@@ -130,7 +130,7 @@ private:
     ShareList m_shares;
     QIcon m_folderIcon;
     QIcon m_folderLinkIcon;
-    std::unique_ptr<Node> m_root;  // invisible; its single child is the Desktop
+    std::unique_ptr<Node> m_root; // invisible; its single child is the Desktop
     // Set while rows are inserted or removed or the model resets: handlers of those signals that
     // ask for more rows (model testers, proxies) get none instead of a nested insertion.
     bool m_changing = false;

@@ -2,9 +2,9 @@
 
 #include "platform/FileAttributes.h"
 
-#include <QFile>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <QFile>
 
 bool IsHiddenName(const QString& pathOrName)
 {

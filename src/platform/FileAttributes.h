@@ -11,13 +11,13 @@
 #include <QString>
 
 struct FileAttributes {
-    bool exists = false;      // statx succeeded (false also when the probe was skipped)
+    bool exists = false; // statx succeeded (false also when the probe was skipped)
     bool isDirectory = false;
     bool hidden = false;
     bool compressed = false;
     bool encrypted = false;
-    bool compressedKnown = false;  // the file system reports the compressed bit
-    bool encryptedKnown = false;   // the file system reports the encrypted bit
+    bool compressedKnown = false; // the file system reports the compressed bit
+    bool encryptedKnown = false;  // the file system reports the encrypted bit
 };
 
 // The last path component starts with "." (and is not "." or "..").

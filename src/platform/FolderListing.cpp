@@ -1,14 +1,14 @@
 #include "platform/FolderListing.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <climits>
-#include <dirent.h>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -50,7 +50,7 @@ bool ForEachSubFolder(const QString& folder, const NetworkMountTest& onNetwork,
         if (entry == nullptr)
             return errno == 0;
         if (entry->d_name[0] == '.')
-            continue;  // hidden, and "." and ".."
+            continue; // hidden, and "." and ".."
         unsigned char type = entry->d_type;
         if (type == DT_UNKNOWN) {
             struct stat st {};
@@ -83,7 +83,7 @@ bool ForEachSubFolder(const QString& folder, const NetworkMountTest& onNetwork,
     }
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::vector<SubFolder>> ListSubFolders(const QString& folder, const NetworkMountTest& onNetwork)
 {

@@ -14,8 +14,8 @@
 
 struct SubFolder {
     QString name;
-    bool symLink = false;    // the entry is a symbolic link to a folder
-    bool onNetwork = false;  // a link into a network mount: listed without looking at its target
+    bool symLink = false;   // the entry is a symbolic link to a folder
+    bool onNetwork = false; // a link into a network mount: listed without looking at its target
 };
 
 // True when the path lies on a network mount (decided from the mount table, never by a stat).

@@ -4,18 +4,21 @@
 
 #include "platform/SpecialFolders.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <algorithm>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-bool IsOctal(char c) { return c >= '0' && c <= '7'; }
+bool IsOctal(char c)
+{
+    return c >= '0' && c <= '7';
+}
 
 int HexValue(char c)
 {
@@ -86,15 +89,15 @@ bool IsUnder(const QString& path, const QString& folder)
     return path != folder && PathHasPrefix(path, folder);
 }
 
-}  // namespace
+} // namespace
 
 QString DecodeMountInfoField(const QByteArray& field)
 {
     QByteArray out;
     out.reserve(field.size());
     for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && IsOctal(field[i + 1]) && IsOctal(field[i + 2])
-            && IsOctal(field[i + 3])) {
+        if (field[i] == '\\' && i + 3 < field.size() && IsOctal(field[i + 1]) && IsOctal(field[i + 2]) &&
+            IsOctal(field[i + 3])) {
             out += char(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
             i += 3;
         } else {
@@ -126,10 +129,9 @@ QString DecodeLabelName(const QByteArray& name)
 bool IsNetworkFileSystem(const QString& fsType)
 {
     static const QStringList kTypes = {
-        QStringLiteral("nfs"),        QStringLiteral("nfs4"),         QStringLiteral("cifs"),
-        QStringLiteral("smb3"),       QStringLiteral("smbfs"),        QStringLiteral("fuse.sshfs"),
-        QStringLiteral("sshfs"),      QStringLiteral("davfs"),        QStringLiteral("fuse.davfs2"),
-        QStringLiteral("fuse.rclone"), QStringLiteral("ncpfs"),       QStringLiteral("afs"),
+        QStringLiteral("nfs"),         QStringLiteral("nfs4"),        QStringLiteral("cifs"),  QStringLiteral("smb3"),
+        QStringLiteral("smbfs"),       QStringLiteral("fuse.sshfs"),  QStringLiteral("sshfs"), QStringLiteral("davfs"),
+        QStringLiteral("fuse.davfs2"), QStringLiteral("fuse.rclone"), QStringLiteral("ncpfs"), QStringLiteral("afs"),
     };
     return kTypes.contains(fsType);
 }
@@ -164,8 +166,9 @@ std::vector<MountEntry> ParseMountInfo(const QByteArray& text, const MountSource
         const bool isRoot = entry.mountPoint == QStringLiteral("/");
         const bool network = IsNetworkFileSystem(entry.fsType);
         const bool gvfs = entry.mountPoint == gvfsPoint && entry.fsType.startsWith(QStringLiteral("fuse.gvfs"));
-        const bool block = entry.source.startsWith(QStringLiteral("/dev/"))
-            && !(entry.fsType == QStringLiteral("squashfs") && entry.source.startsWith(QStringLiteral("/dev/loop")));
+        const bool block = entry.source.startsWith(QStringLiteral("/dev/")) &&
+                           !(entry.fsType == QStringLiteral("squashfs") &&
+                             entry.source.startsWith(QStringLiteral("/dev/loop")));
         if (!isRoot && !network && !gvfs && !block)
             continue;
 
@@ -176,11 +179,11 @@ std::vector<MountEntry> ParseMountInfo(const QByteArray& text, const MountSource
         } else if (block) {
             const BlockInfo info = LookUpBlockDevice(sources.sysfsRoot, entry.device);
             const QString kernelName = info.kernelName.isEmpty() ? LastComponent(entry.source) : info.kernelName;
-            if (entry.fsType == QStringLiteral("iso9660") || entry.fsType == QStringLiteral("udf")
-                || kernelName.startsWith(QStringLiteral("sr")))
+            if (entry.fsType == QStringLiteral("iso9660") || entry.fsType == QStringLiteral("udf") ||
+                kernelName.startsWith(QStringLiteral("sr")))
                 entry.type = DriveType::CdRom;
-            else if (info.removable || PathHasPrefix(entry.mountPoint, QStringLiteral("/media"))
-                     || PathHasPrefix(entry.mountPoint, QStringLiteral("/run/media")))
+            else if (info.removable || PathHasPrefix(entry.mountPoint, QStringLiteral("/media")) ||
+                     PathHasPrefix(entry.mountPoint, QStringLiteral("/run/media")))
                 entry.type = DriveType::Removable;
             if (!labelsRead) {
                 labels = ReadLabels(sources.byLabelDir);
@@ -206,8 +209,8 @@ std::vector<MountEntry> ParseMountInfo(const QByteArray& text, const MountSource
         }
         if (!duplicate) {
             std::erase_if(kept, [&entry, isRoot](const MountEntry& seen) {
-                return seen.device == entry.device && seen.mountPoint != QStringLiteral("/")
-                    && (IsUnder(seen.root, entry.root) || (isRoot && seen.root == entry.root));
+                return seen.device == entry.device && seen.mountPoint != QStringLiteral("/") &&
+                       (IsUnder(seen.root, entry.root) || (isRoot && seen.root == entry.root));
             });
             kept.push_back(entry);
         }
@@ -233,7 +236,7 @@ std::vector<MountEntry> ReadMountTable()
     std::vector<MountEntry> table = ParseMountInfo(text, LiveMountSources());
     std::erase_if(table, [](const MountEntry& entry) {
         if (entry.type == DriveType::Network)
-            return false;  // never stat a network mount point
+            return false; // never stat a network mount point
         struct stat st {};
         const QByteArray native = QFile::encodeName(entry.mountPoint);
         if (lstat(native.constData(), &st) != 0)
@@ -257,8 +260,7 @@ QStringList GvfsPlaces(const QString& gvfsMountPoint)
 {
     QStringList places;
     const QDir dir(gvfsMountPoint);
-    const QStringList names =
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QString& name : names)
         places.append(dir.filePath(name));
     return places;
@@ -268,8 +270,8 @@ const MountEntry* FindMountFor(const std::vector<MountEntry>& table, const QStri
 {
     const MountEntry* best = nullptr;
     for (const MountEntry& entry : table) {
-        if (PathHasPrefix(path, entry.mountPoint)
-            && (best == nullptr || entry.mountPoint.size() > best->mountPoint.size()))
+        if (PathHasPrefix(path, entry.mountPoint) &&
+            (best == nullptr || entry.mountPoint.size() > best->mountPoint.size()))
             best = &entry;
     }
     return best;

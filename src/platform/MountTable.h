@@ -24,14 +24,14 @@
 enum class DriveType { Fixed, Removable, CdRom, Network };
 
 struct MountEntry {
-    QString mountPoint;  // escapes decoded
+    QString mountPoint; // escapes decoded
     QString fsType;
-    QString source;      // escapes decoded; "server:/export", "//server/share", "/dev/sdb1", ...
-    QString root;        // the folder of the file system that is mounted here
-    QString device;      // "major:minor"
-    QString label;       // volume label from /dev/disk/by-label, empty when none
+    QString source; // escapes decoded; "server:/export", "//server/share", "/dev/sdb1", ...
+    QString root;   // the folder of the file system that is mounted here
+    QString device; // "major:minor"
+    QString label;  // volume label from /dev/disk/by-label, empty when none
     DriveType type = DriveType::Fixed;
-    bool gvfsRoot = false;  // the user's gvfs mount: its sub-folders are the network places
+    bool gvfsRoot = false; // the user's gvfs mount: its sub-folders are the network places
 
     bool operator==(const MountEntry&) const = default;
 };
@@ -40,7 +40,7 @@ struct MountEntry {
 struct MountSources {
     QString sysfsRoot = QStringLiteral("/sys");
     QString byLabelDir = QStringLiteral("/dev/disk/by-label");
-    unsigned uid = 0;  // for /run/user/UID/gvfs
+    unsigned uid = 0; // for /run/user/UID/gvfs
 };
 
 MountSources LiveMountSources();

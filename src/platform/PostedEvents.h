@@ -6,8 +6,8 @@
 
 // Event types, numbered after the messages they stand for.
 namespace QvEvent {
-inline constexpr int kUserBase = QEvent::User;            // WM_USER + n
-inline constexpr int kAppBase = QEvent::User + 0x7C00;    // WM_APP + n
+inline constexpr int kUserBase = QEvent::User;         // WM_USER + n
+inline constexpr int kAppBase = QEvent::User + 0x7C00; // WM_APP + n
 inline const QEvent::Type ConvProgress = QEvent::Type(kUserBase + 100);
 inline const QEvent::Type ConvLog = QEvent::Type(kUserBase + 101);
 inline const QEvent::Type ConvFinished = QEvent::Type(kUserBase + 105);

@@ -3,6 +3,9 @@
 
 #include "platform/ShellOperations.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -14,9 +17,6 @@
 #include <QUrl>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,21 +26,13 @@ ShellResult FromErrno(int error)
     result.sysError = error;
     switch (error) {
     case EEXIST:
-    case ENOTEMPTY:
-        result.error = ShellError::TargetExists;
-        break;
+    case ENOTEMPTY: result.error = ShellError::TargetExists; break;
     case ENOENT:
-    case ENOTDIR:
-        result.error = ShellError::NotFound;
-        break;
+    case ENOTDIR: result.error = ShellError::NotFound; break;
     case EACCES:
     case EPERM:
-    case EROFS:
-        result.error = ShellError::PermissionDenied;
-        break;
-    default:
-        result.error = ShellError::Failed;
-        break;
+    case EROFS: result.error = ShellError::PermissionDenied; break;
+    default: result.error = ShellError::Failed; break;
     }
     return result;
 }
@@ -66,7 +58,7 @@ bool IsExistingFolder(const QString& path)
     return !path.isEmpty() && stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-}  // namespace
+} // namespace
 
 bool OpenWithDesktop(const QString& path)
 {
@@ -140,8 +132,8 @@ ShellResult DeletePermanently(const QString& path)
 
 bool IsValidItemName(const QString& name)
 {
-    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
 }
 
 ShellResult RenameNoReplace(const QString& from, const QString& newName)
@@ -231,6 +223,5 @@ QString ShellErrorText(const ShellResult& result)
     case ShellError::TrashUnavailable: return QStringLiteral("there is no Trash for this location");
     case ShellError::Failed: break;
     }
-    return result.sysError != 0 ? qt_error_string(result.sysError)
-                                : QStringLiteral("the operation failed");
+    return result.sysError != 0 ? qt_error_string(result.sysError) : QStringLiteral("the operation failed");
 }

@@ -13,18 +13,18 @@
 
 enum class ShellError {
     None,
-    InvalidName,       // empty, ".", "..", or containing "/" or NUL
+    InvalidName, // empty, ".", "..", or containing "/" or NUL
     TargetExists,
     NotFound,
     PermissionDenied,
-    TrashUnavailable,  // no usable trash folder (for example on another file system)
-    Failed,            // anything else; sysError tells more when it is set
+    TrashUnavailable, // no usable trash folder (for example on another file system)
+    Failed,           // anything else; sysError tells more when it is set
 };
 
 struct ShellResult {
     ShellError error = ShellError::None;
-    int sysError = 0;  // errno of the failing call, 0 when none applies
-    QString path;      // the path the operation produced: renamed item, new folder, trash copy
+    int sysError = 0; // errno of the failing call, 0 when none applies
+    QString path;     // the path the operation produced: renamed item, new folder, trash copy
 
     bool Ok() const { return error == ShellError::None; }
 };

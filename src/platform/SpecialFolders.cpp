@@ -29,8 +29,8 @@ bool PathHasPrefix(const QString& path, const QString& prefix)
     const QString cleanPrefix = QDir::cleanPath(prefix);
     if (!cleanPath.startsWith(cleanPrefix, Qt::CaseSensitive))
         return false;
-    return cleanPath.size() == cleanPrefix.size() || cleanPrefix.endsWith(QLatin1Char('/'))
-        || cleanPath.at(cleanPrefix.size()) == QLatin1Char('/');
+    return cleanPath.size() == cleanPrefix.size() || cleanPrefix.endsWith(QLatin1Char('/')) ||
+           cleanPath.at(cleanPrefix.size()) == QLatin1Char('/');
 }
 
 ShareList ShareList::Read(const QString& usershareFolder)

@@ -33,5 +33,5 @@ public:
     const QStringList& Paths() const { return m_paths; }
 
 private:
-    QStringList m_paths;  // cleaned
+    QStringList m_paths; // cleaned
 };

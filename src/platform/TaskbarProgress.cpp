@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
-TaskbarProgress::TaskbarProgress(QString desktopId) : m_appUri(QStringLiteral("application://") + desktopId) {}
+TaskbarProgress::TaskbarProgress(QString desktopId) : m_appUri(QStringLiteral("application://") + desktopId)
+{
+}
 
 void TaskbarProgress::SetState(State state)
 {

@@ -48,10 +48,12 @@ protected:
         style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
         QStyleOptionHeaderV2 label = option;
         label.icon = QIcon();
-        label.rect = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this).adjusted(0, 0, -(extent + margin), 0);
+        label.rect =
+            style()->subElementRect(QStyle::SE_HeaderLabel, &option, this).adjusted(0, 0, -(extent + margin), 0);
         if (label.rect.width() > 0)
             style()->drawControl(QStyle::CE_HeaderLabel, &label, painter, this);
-        const QRect iconRect(rect.right() - margin - extent + 1, rect.top() + (rect.height() - extent) / 2, extent, extent);
+        const QRect iconRect(rect.right() - margin - extent + 1, rect.top() + (rect.height() - extent) / 2, extent,
+                             extent);
         icon.paint(painter, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
         painter->restore();
     }
@@ -346,7 +348,8 @@ void CReportCtrl::DropSelectionOf(const std::vector<int>& rows)
             kept.push_back(row);
     }
     if (dropping)
-        selectionModel()->select(SelectionOfRows(kept), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->select(SelectionOfRows(kept),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 int CReportCtrl::RelocateRow(int row, int target)
@@ -456,7 +459,8 @@ QItemSelection CReportCtrl::SelectionOfRows(const std::vector<int>& rows) const
         std::size_t end = begin + 1;
         while (end < rows.size() && rows[end] == rows[end - 1] + 1)
             ++end;
-        selection.append(QItemSelectionRange(m_model->index(rows[begin], 0), m_model->index(rows[end - 1], lastColumn)));
+        selection.append(
+            QItemSelectionRange(m_model->index(rows[begin], 0), m_model->index(rows[end - 1], lastColumn)));
         begin = end;
     }
     return selection;
@@ -801,8 +805,8 @@ bool CReportCtrl::SortRows(int first, int last, bool highlight)
             header()->setSortIndicator(key.column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
         }
         const int column = key.column;
-        QMetaObject::invokeMethod(this, [this, column, ascending] { Q_EMIT sorted(column, ascending); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, column, ascending] { Q_EMIT sorted(column, ascending); }, Qt::QueuedConnection);
         result = RepaintStripes(highlight);
     }
     g_listBusy = false;

@@ -287,8 +287,8 @@ private:
     QList<ColumnRecord> m_columnRecords;
     QList<ColumnSortInfo> m_sortKeys;
     std::uint32_t m_exStyle = LES_FULLROWSELECT | LES_SUBITEMIMAGES;
-    CellRef m_editCell; // the cell being edited; (-1, -1) while none
-    bool m_removingRows = false; // rows are being removed or moved (see currentChanged)
+    CellRef m_editCell;            // the cell being edited; (-1, -1) while none
+    bool m_removingRows = false;   // rows are being removed or moved (see currentChanged)
     bool m_movingSections = false; // the control itself moves header sections
     MenuRunner m_menuRunner;
 

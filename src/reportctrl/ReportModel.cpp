@@ -31,7 +31,9 @@ QVariant TextOn(std::uint32_t back)
 
 } // namespace
 
-ReportModel::ReportModel(QObject* parent) : QAbstractTableModel(parent) {}
+ReportModel::ReportModel(QObject* parent) : QAbstractTableModel(parent)
+{
+}
 
 int ReportModel::rowCount(const QModelIndex& parent) const
 {
@@ -55,16 +57,13 @@ QVariant ReportModel::data(const QModelIndex& index, int role) const
     const RowRecord& record = RowAt(index.row());
     const ReportCell& cell = record.cells[std::size_t(index.column())];
     switch (role) {
-    case Qt::DisplayRole:
-        return cell.text;
+    case Qt::DisplayRole: return cell.text;
     case Qt::ForegroundRole:
         if (cell.textColour == kSystemColour && cell.backColour != kSystemColour)
             return TextOn(cell.backColour);
         return ColourRole(cell.textColour);
-    case Qt::BackgroundRole:
-        return ColourRole(cell.backColour);
-    case Qt::TextAlignmentRole:
-        return int(ColumnAlignment(index.column()) | Qt::AlignVCenter);
+    case Qt::BackgroundRole: return ColourRole(cell.backColour);
+    case Qt::TextAlignmentRole: return int(ColumnAlignment(index.column()) | Qt::AlignVCenter);
     case Qt::DecorationRole: {
         const int image = CellImage(index.row(), index.column());
         if (image >= 0 && image < m_smallImages.size())
@@ -75,8 +74,7 @@ QVariant ReportModel::data(const QModelIndex& index, int role) const
         if (m_checkBoxes && index.column() == 0)
             return record.checked ? Qt::Checked : Qt::Unchecked;
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -115,16 +113,11 @@ QVariant ReportModel::headerData(int section, Qt::Orientation orientation, int r
     if (orientation != Qt::Horizontal || section < 0 || section >= int(m_columns.size()))
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return m_columns[std::size_t(section)].heading;
-    case Qt::TextAlignmentRole:
-        return int(ColumnAlignment(section) | Qt::AlignVCenter);
-    case Qt::DecorationRole:
-        return HeaderIcon(section, true);
-    case HeaderIconRightRole:
-        return HeaderIcon(section, false);
-    default:
-        return {};
+    case Qt::DisplayRole: return m_columns[std::size_t(section)].heading;
+    case Qt::TextAlignmentRole: return int(ColumnAlignment(section) | Qt::AlignVCenter);
+    case Qt::DecorationRole: return HeaderIcon(section, true);
+    case HeaderIconRightRole: return HeaderIcon(section, false);
+    default: return {};
     }
 }
 
@@ -192,8 +185,7 @@ int ReportModel::InsertRows(int index, const QList<QStringList>& rows)
         for (std::size_t column = 0; column < given; ++column)
             cells[column].text = texts.at(qsizetype(column));
     }
-    m_rows.insert(m_rows.begin() + first, std::make_move_iterator(added.begin()),
-                  std::make_move_iterator(added.end()));
+    m_rows.insert(m_rows.begin() + first, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     endInsertRows();
     return first;
 }

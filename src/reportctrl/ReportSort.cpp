@@ -67,12 +67,9 @@ int CompareRowsByColumn(const RowRecord& a, const RowRecord& b, int column)
         if (const int result = CompareNumbers(x.trackNumber, y.trackNumber); result != 0)
             return result;
         return CompareNumbers(x.trackTotal, y.trackTotal);
-    case FileListSortKey::SizeMB:
-        return CompareNumbers(x.sizeMB, y.sizeMB);
-    case FileListSortKey::SampleRate:
-        return CompareNumbers(x.sampleRate, y.sampleRate);
-    case FileListSortKey::Channels:
-        return CompareNumbers(x.channels, y.channels);
+    case FileListSortKey::SizeMB: return CompareNumbers(x.sizeMB, y.sizeMB);
+    case FileListSortKey::SampleRate: return CompareNumbers(x.sampleRate, y.sampleRate);
+    case FileListSortKey::Channels: return CompareNumbers(x.channels, y.channels);
     default: // FileListSortKey::BitrateKbps
         return CompareNumbers(x.bitrateKbps, y.bitrateKbps);
     }

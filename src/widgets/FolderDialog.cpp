@@ -3,9 +3,7 @@
 #include <QFileInfo>
 
 CFolderDialog::CFolderDialog(const QString& title, const QString& initialFolder, QWidget* parent, unsigned flags)
-    : QFileDialog(parent, title)
-    , m_initialFolder(initialFolder)
-    , m_flags(flags)
+    : QFileDialog(parent, title), m_initialFolder(initialFolder), m_flags(flags)
 {
     setFileMode(QFileDialog::Directory);
     setOption(QFileDialog::ShowDirsOnly, true);

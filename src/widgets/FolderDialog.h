@@ -27,8 +27,8 @@ public:
 
     // `initialFolder` is the folder selected when the dialog opens; empty opens it at its own
     // starting point.
-    explicit CFolderDialog(const QString& title, const QString& initialFolder = QString(),
-                           QWidget* parent = nullptr, unsigned flags = kDefaultFlags);
+    explicit CFolderDialog(const QString& title, const QString& initialFolder = QString(), QWidget* parent = nullptr,
+                           unsigned flags = kDefaultFlags);
 
     // Shows the dialog modally; see FolderResult.
     int DoModal();

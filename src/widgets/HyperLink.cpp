@@ -28,18 +28,17 @@ void CentreEdges(int& start, int& extent, int wanted)
 
 } // namespace
 
-CHyperLink::CHyperLink(QWidget* parent)
-    : CHyperLink(QString(), parent)
+CHyperLink::CHyperLink(QWidget* parent) : CHyperLink(QString(), parent)
 {
 }
 
 CHyperLink::CHyperLink(const QString& text, QWidget* parent)
-    : QLabel(text, parent)
-    , m_linkColour(FromWinColor(0x00EE0000))
-    , m_visitedColour(FromWinColor(0x008B1A55))
-    , m_hoverColour(FromWinColor(0x000000FF))
-    , m_opener([](const QUrl& address) { return QDesktopServices::openUrl(address); })
-    , m_errorReport(ShowErrorBox)
+    : QLabel(text, parent),
+      m_linkColour(FromWinColor(0x00EE0000)),
+      m_visitedColour(FromWinColor(0x008B1A55)),
+      m_hoverColour(FromWinColor(0x000000FF)),
+      m_opener([](const QUrl& address) { return QDesktopServices::openUrl(address); }),
+      m_errorReport(ShowErrorBox)
 {
     // A plain static text sits at the top left of its rectangle.
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -106,8 +105,9 @@ QString CHyperLink::OpenErrorText(int code)
         break;
     case 29: detail = QStringLiteral("The DDE transaction failed."); break;
     case 30:
-        detail = QStringLiteral("The DDE transaction could not\nbe completed because other DDE transactions\n"
-                                "were being processed.");
+        detail = QStringLiteral(
+            "The DDE transaction could not\nbe completed because other DDE transactions\n"
+            "were being processed.");
         break;
     case 31: detail = QStringLiteral("There is no application associated\nwith the given filename extension."); break;
     case 32: detail = QStringLiteral("The specified dynamic-link library was not found."); break;

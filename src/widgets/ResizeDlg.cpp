@@ -19,17 +19,10 @@ void ShowErrorBox(QWidget* parent, const QString& text)
 void Follow(AnchorMode mode, int delta, int length, double centre, int& start, int& extent)
 {
     switch (mode) {
-    case ANCHOR_STRETCH:
-        extent += delta;
-        break;
-    case ANCHOR_MOVE:
-        start += delta;
-        break;
-    case ANCHOR_CENTRE:
-        start = static_cast<int>(length * centre - extent * 0.5);
-        break;
-    case ANCHOR_KEEP:
-        break;
+    case ANCHOR_STRETCH: extent += delta; break;
+    case ANCHOR_MOVE: start += delta; break;
+    case ANCHOR_CENTRE: start = static_cast<int>(length * centre - extent * 0.5); break;
+    case ANCHOR_KEEP: break;
     }
 }
 

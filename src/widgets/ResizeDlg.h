@@ -80,9 +80,9 @@ private:
         QPointer<QWidget> control;
         AnchorMode horizontal = ANCHOR_KEEP; // the right edge's mode
         AnchorMode vertical = ANCHOR_KEEP;   // the bottom edge's mode
-        QRect rect;           // the control's rectangle as last laid out; may be inverted
-        double centreX = 0.5; // fraction of the client width at the control's centre
-        double centreY = 0.5; // fraction of the client height at the control's centre
+        QRect rect;                          // the control's rectangle as last laid out; may be inverted
+        double centreX = 0.5;                // fraction of the client width at the control's centre
+        double centreY = 0.5;                // fraction of the client height at the control's centre
     };
 
     // Lays the controls out for the current size (not while minimized) and updates the grip.

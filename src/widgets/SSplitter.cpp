@@ -14,8 +14,7 @@
 class CSSplitterHandle : public QSplitterHandle {
 public:
     CSSplitterHandle(Qt::Orientation orientation, CSSplitter* parent)
-        : QSplitterHandle(orientation, parent)
-        , m_owner(parent)
+        : QSplitterHandle(orientation, parent), m_owner(parent)
     {
     }
 
@@ -42,16 +41,12 @@ protected:
     }
 
 private:
-    int SplitterX(const QMouseEvent* event) const
-    {
-        return mapTo(m_owner, event->position().toPoint()).x();
-    }
+    int SplitterX(const QMouseEvent* event) const { return mapTo(m_owner, event->position().toPoint()).x(); }
 
     CSSplitter* m_owner;
 };
 
-CSSplitter::CSSplitter(QWidget* parent)
-    : QSplitter(Qt::Horizontal, parent)
+CSSplitter::CSSplitter(QWidget* parent) : QSplitter(Qt::Horizontal, parent)
 {
     setOpaqueResize(false);
     setChildrenCollapsible(false);
@@ -155,8 +150,7 @@ void CSSplitter::resizeEvent(QResizeEvent* event)
 bool CSSplitter::eventFilter(QObject* watched, QEvent* event)
 {
     // Esc ends the tracking only; it is taken here so that it does not also close a dialog.
-    if (m_tracking && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    if (m_tracking && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         CancelDrag();
         return true;
     }

@@ -36,8 +36,8 @@ public:
     // Places the splitter in `parent` at `rect`, makes it the parent of both panes and keeps the
     // minimums and `id` (part of the profile section). With `setUpPanes`, sets the panes up at
     // once (SetUpPanes). Always true.
-    bool Create(QWidget* parent, QWidget* left, QWidget* right, int id, const QRect& rect, int minLeft,
-                int minRight, bool setUpPanes = true);
+    bool Create(QWidget* parent, QWidget* left, QWidget* right, int id, const QRect& rect, int minLeft, int minRight,
+                bool setUpPanes = true);
 
     // Takes the panes and the minimums and lays the panes out at the stored width (twice the
     // left minimum when nothing is stored). The stored width is not clamped here; the next
@@ -95,10 +95,10 @@ private:
     int m_minLeft = 0;
     int m_minRight = 0;
     int m_id = 0;
-    int m_leftWidth = 0;  // kept across resizes; clamping does not change it
-    int m_leftRight = 0;  // the left pane's right edge as last laid out (0: none yet)
-    int m_lastDragX = 0;  // mouse x at the last ghost-bar position
-    int m_ghostX = -1;    // bar position shown by the ghost bar, -1 while there is none
+    int m_leftWidth = 0;     // kept across resizes; clamping does not change it
+    int m_leftRight = 0;     // the left pane's right edge as last laid out (0: none yet)
+    int m_lastDragX = 0;     // mouse x at the last ghost-bar position
+    int m_ghostX = -1;       // bar position shown by the ghost bar, -1 while there is none
     bool m_vertical = false; // the panes are set up
     bool m_tracking = false; // the ghost bar is tracked; cleared by the release and by Esc
     bool m_dragging = false; // set by a press, cleared by the release that completes the drag

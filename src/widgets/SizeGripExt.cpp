@@ -5,8 +5,7 @@
 #include <QRegion>
 #include <QStyle>
 
-CSizeGripExt::CSizeGripExt(QWidget* parent, bool shown, bool triangular)
-    : QSizeGrip(parent)
+CSizeGripExt::CSizeGripExt(QWidget* parent, bool shown, bool triangular) : QSizeGrip(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     ReadMetrics();

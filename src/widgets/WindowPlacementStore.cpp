@@ -18,8 +18,7 @@ constexpr int kFieldCount = WindowPlacement::kSize / 4;
 
 std::array<std::int32_t*, kFieldCount> Fields(WindowPlacement& p)
 {
-    return {&p.length, &p.flags, &p.showCmd, &p.minX, &p.minY, &p.maxX, &p.maxY,
-            &p.left, &p.top, &p.right, &p.bottom};
+    return {&p.length, &p.flags, &p.showCmd, &p.minX, &p.minY, &p.maxX, &p.maxY, &p.left, &p.top, &p.right, &p.bottom};
 }
 
 void SetNormalRect(WindowPlacement& p, const QRect& normal)
@@ -32,8 +31,8 @@ void SetNormalRect(WindowPlacement& p, const QRect& normal)
 
 bool IsMinimizedCommand(std::int32_t showCmd)
 {
-    return showCmd == WindowPlacement::kShowMinimized || showCmd == WindowPlacement::kMinimize
-        || showCmd == WindowPlacement::kShowMinNoActive;
+    return showCmd == WindowPlacement::kShowMinimized || showCmd == WindowPlacement::kMinimize ||
+           showCmd == WindowPlacement::kShowMinNoActive;
 }
 
 // The placement of a top-level window, as its record; null for anything else.
@@ -63,14 +62,10 @@ std::optional<WindowPlacement> ReadPlacement(const QWidget* window)
 std::int32_t AdjustedShowCommand(const WindowPlacement& p, int kind)
 {
     switch (kind) {
-    case 1:
-        return p.showCmd;
-    case 2:
-        return WindowPlacement::kShowNormal;
-    case 3:
-        return WindowPlacement::kShowMaximized;
-    case 4:
-        return WindowPlacement::kShowMinimized;
+    case 1: return p.showCmd;
+    case 2: return WindowPlacement::kShowNormal;
+    case 3: return WindowPlacement::kShowMaximized;
+    case 4: return WindowPlacement::kShowMinimized;
     default:
         // Never start minimized: back to the state the window had before it was minimized.
         if (IsMinimizedCommand(p.showCmd))
@@ -122,8 +117,7 @@ std::optional<QRect> ClampedNormalRect(const WindowPlacement& p, const QMargins&
     const qint64 height = std::min<qint64>(bottom - top, area.height());
     const qint64 x = std::clamp<qint64>(left, area.x(), qint64(area.x()) + area.width() - width);
     const qint64 y = std::clamp<qint64>(top, area.y(), qint64(area.y()) + area.height() - height);
-    return QRect(int(x) + frame.left(), int(y) + frame.top(),
-                 std::max(1, int(width) - frame.left() - frame.right()),
+    return QRect(int(x) + frame.left(), int(y) + frame.top(), std::max(1, int(width) - frame.left() - frame.right()),
                  std::max(1, int(height) - frame.top() - frame.bottom()));
 }
 
@@ -191,8 +185,8 @@ bool WindowPlacementStore::SaveWindowPlacement(const QWidget* window, const QStr
     // A store that never restored has not read the placement kind yet: keep the stored one.
     if (m_firstRestore)
         m_placementKind = profile.ReadInt(section, QString()).value_or(0);
-    return profile.WriteBinary(section, entry, m_placement.ToBytes())
-        && profile.WriteInt(section, QString(), m_placementKind);
+    return profile.WriteBinary(section, entry, m_placement.ToBytes()) &&
+           profile.WriteInt(section, QString(), m_placementKind);
 }
 
 bool WindowPlacementStore::RestoreWindowPlacement(QWidget* window, const QString& section, const QString& entry)

@@ -8,25 +8,25 @@
 #include "filelist/AudioFileProbe.h"
 #include "filelist/ExtensionTypeTable.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <taglib/vorbisfile.h>
+#include <unistd.h>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <future>
 #include <map>
 #include <optional>
 #include <string>
-#include <sys/inotify.h>
-#include <sys/stat.h>
-#include <taglib/vorbisfile.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -39,8 +39,9 @@ using Texts = std::map<std::string, std::string>;
 Texts TextsOf(const AudioFileInfo& info)
 {
     const std::pair<const char*, const QString*> fields[] = {
-        {"artist", &info.artist}, {"albumArtist", &info.albumArtist}, {"album", &info.album},
-        {"track", &info.track},   {"title", &info.title},             {"genre", &info.genre},
+        {"artist", &info.artist}, {"albumArtist", &info.albumArtist},
+        {"album", &info.album},   {"track", &info.track},
+        {"title", &info.title},   {"genre", &info.genre},
         {"date", &info.date},     {"comment", &info.comment},
     };
     Texts texts;
@@ -55,8 +56,8 @@ Texts TextsOf(const AudioFileInfo& info)
 std::string Describe(const AudioFileInfo& info)
 {
     std::string line = "unreadable=" + std::to_string(info.unreadable) + " type=" + std::to_string(info.type) +
-                       " tags=" + std::to_string(info.tagFlags) + " track=" + std::to_string(info.trackNumber) +
-                       "/" + std::to_string(info.trackTotal) + " rate=" + std::to_string(info.sampleRate) +
+                       " tags=" + std::to_string(info.tagFlags) + " track=" + std::to_string(info.trackNumber) + "/" +
+                       std::to_string(info.trackTotal) + " rate=" + std::to_string(info.sampleRate) +
                        " channels=" + std::to_string(info.channels) + " samples=" + std::to_string(info.totalSamples) +
                        " kbps=" + std::to_string(info.bitrateKbps) + " MB=" + std::to_string(info.sizeMB) +
                        " s=" + std::to_string(info.durationSeconds);
@@ -189,9 +190,21 @@ TEST(LeadingInt, ReadsLikeAtoi)
         const char* text;
         int value;
     } cases[] = {
-        {"2009-05-01", 2009}, {"3/12", 3}, {"007", 7},  {"  42 ", 42}, {"\t\n\v\f\r9", 9}, {"+8", 8},
-        {"-12", -12},         {"- 5", 0},  {"+-5", 0},  {"abc", 0},    {"", 0},            {"0x1F", 0},
-        {"1e3", 1},           {"2147483647", INT_MAX},  {"-2147483648", INT_MIN},
+        {"2009-05-01", 2009},
+        {"3/12", 3},
+        {"007", 7},
+        {"  42 ", 42},
+        {"\t\n\v\f\r9", 9},
+        {"+8", 8},
+        {"-12", -12},
+        {"- 5", 0},
+        {"+-5", 0},
+        {"abc", 0},
+        {"", 0},
+        {"0x1F", 0},
+        {"1e3", 1},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -222,10 +235,22 @@ TEST(VorbisComment, FieldsAndTheirAlternates)
         Texts texts;
     } cases[] = {
         {"each field to its own text",
-         {{"ARTIST", "Ar"}, {"ALBUM ARTIST", "Aa"}, {"ALBUM", "Al"}, {"TRACKNUMBER", "2"}, {"TITLE", "Ti"},
-          {"GENRE", "Ge"}, {"DATE", "Da"}, {"COMMENT", "Co"}},
-         {{"artist", "Ar"}, {"albumArtist", "Aa"}, {"album", "Al"}, {"track", "2"}, {"title", "Ti"},
-          {"genre", "Ge"}, {"date", "Da"}, {"comment", "Co"}}},
+         {{"ARTIST", "Ar"},
+          {"ALBUM ARTIST", "Aa"},
+          {"ALBUM", "Al"},
+          {"TRACKNUMBER", "2"},
+          {"TITLE", "Ti"},
+          {"GENRE", "Ge"},
+          {"DATE", "Da"},
+          {"COMMENT", "Co"}},
+         {{"artist", "Ar"},
+          {"albumArtist", "Aa"},
+          {"album", "Al"},
+          {"track", "2"},
+          {"title", "Ti"},
+          {"genre", "Ge"},
+          {"date", "Da"},
+          {"comment", "Co"}}},
         {"ALBUM ARTIST wins, wherever it stands",
          {{"ALBUMARTIST", "Other"}, {"ALBUM ARTIST", "Main"}},
          {{"albumArtist", "Main"}}},
@@ -261,8 +286,8 @@ TEST(VorbisComment, TrackNumberAndTotal)
         int number;
         int total;
     } cases[] = {
-        {"3/12", 3, 12},   {"7", 7, 0},        {"300", 44, 0},  {"12/300", 12, 44}, {" 4/ 10", 4, 10},
-        {"/5", 0, 5},      {"x/y", 0, 0},      {"3/12/20", 3, 12}, {"05 of 9", 5, 0}, {"-1", 255, 0},
+        {"3/12", 3, 12}, {"7", 7, 0},   {"300", 44, 0},     {"12/300", 12, 44}, {" 4/ 10", 4, 10},
+        {"/5", 0, 5},    {"x/y", 0, 0}, {"3/12/20", 3, 12}, {"05 of 9", 5, 0},  {"-1", 255, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.track);
@@ -342,17 +367,16 @@ TEST_F(AudioFileProbe, Mp3KeepsTheBitrateTagLibReports)
 TEST_F(AudioFileProbe, CommentFromTheFile)
 {
     const std::string title = "\u0141\u00f3d\u017a \U0001F3B5";
-    const QString path = WriteOgg(QStringLiteral("tagged.ogg"),
-                                  ShortSpec({{"artist", "lower-case name"},
-                                             {"ALBUMARTIST", "Other"},
-                                             {"ALBUM ARTIST", "Main"},
-                                             {"ALBUM", "\u65e5\u672c"},
-                                             {"TRACKNUMBER", "3/12"},
-                                             {"TITLE", title},
-                                             {"GENRE", "Folk"},
-                                             {"YEAR", "1999"},
-                                             {"COMMENT", "first"},
-                                             {"COMMENT", "second"}}));
+    const QString path = WriteOgg(QStringLiteral("tagged.ogg"), ShortSpec({{"artist", "lower-case name"},
+                                                                           {"ALBUMARTIST", "Other"},
+                                                                           {"ALBUM ARTIST", "Main"},
+                                                                           {"ALBUM", "\u65e5\u672c"},
+                                                                           {"TRACKNUMBER", "3/12"},
+                                                                           {"TITLE", title},
+                                                                           {"GENRE", "Folk"},
+                                                                           {"YEAR", "1999"},
+                                                                           {"COMMENT", "first"},
+                                                                           {"COMMENT", "second"}}));
     const AudioFileInfo info = ProbeFile(path);
     EXPECT_EQ(info.unreadable, 0);
     EXPECT_EQ(info.tagFlags, TF_VORBIS_COMMENT);
@@ -400,13 +424,14 @@ TEST_F(AudioFileProbe, FilesThatCannotBeConverted)
         {"empty", WriteFile(QStringLiteral("empty.ogg"), {}), AFT_OGG_VORBIS, false},
         {"text", WriteFile(QStringLiteral("text.ogg"), QByteArray(5000, 'x')), AFT_OGG_VORBIS, false},
         {"cut in its headers", WriteFile(QStringLiteral("headers.ogg"), oggBytes.left(200)), AFT_OGG_VORBIS, false},
-        {"cut after its first page", WriteFile(QStringLiteral("page.ogg"), oggBytes.left(58)), AFT_OGG_VORBIS,
-         false},
-        {"stream without audio", WriteOgg(QStringLiteral("silence.ogg"), [] {
-             OggFixtureSpec recipe = ShortSpec();
-             recipe.frames = 0;
-             return recipe;
-         }()),
+        {"cut after its first page", WriteFile(QStringLiteral("page.ogg"), oggBytes.left(58)), AFT_OGG_VORBIS, false},
+        {"stream without audio",
+         WriteOgg(QStringLiteral("silence.ogg"),
+                  [] {
+                      OggFixtureSpec recipe = ShortSpec();
+                      recipe.frames = 0;
+                      return recipe;
+                  }()),
          AFT_OGG_VORBIS, false},
         {"FIFO", fifo, AFT_OGG_VORBIS, true},
         {"link to a FIFO", m_dir.filePath(QStringLiteral("link.ogg")), AFT_OGG_VORBIS, true},
@@ -415,7 +440,8 @@ TEST_F(AudioFileProbe, FilesThatCannotBeConverted)
         {"dangling link", m_dir.filePath(QStringLiteral("dangling.ogg")), AFT_OGG_VORBIS, false},
     };
     ASSERT_TRUE(QFile::link(fifo, m_dir.filePath(QStringLiteral("link.ogg"))));
-    ASSERT_TRUE(QFile::link(m_dir.filePath(QStringLiteral("missing.ogg")), m_dir.filePath(QStringLiteral("dangling.ogg"))));
+    ASSERT_TRUE(
+        QFile::link(m_dir.filePath(QStringLiteral("missing.ogg")), m_dir.filePath(QStringLiteral("dangling.ogg"))));
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -94,10 +94,10 @@ TEST_F(BatchRunner, ExistingFilesAreNeverTouched)
     ASSERT_TRUE(Run());
     EXPECT_EQ(Bytes(QStringLiteral("song.mp3")), QByteArray("first"));
     EXPECT_EQ(Bytes(QStringLiteral("song (2).mp3")), QByteArray("second"));
-    EXPECT_EQ(m_host.Paths(), (QStringList{Path(QStringLiteral("a/song.ogg")) + QStringLiteral(" -> ") +
-                                               Path(QStringLiteral("song (3).mp3")),
-                                           Path(QStringLiteral("b/song.ogg")) + QStringLiteral(" -> ") +
-                                               Path(QStringLiteral("song (4).mp3"))}));
+    EXPECT_EQ(m_host.Paths(),
+              (QStringList{
+                  Path(QStringLiteral("a/song.ogg")) + QStringLiteral(" -> ") + Path(QStringLiteral("song (3).mp3")),
+                  Path(QStringLiteral("b/song.ogg")) + QStringLiteral(" -> ") + Path(QStringLiteral("song (4).mp3"))}));
     EXPECT_TRUE(ReadMp3Properties(Path(QStringLiteral("song (4).mp3"))).ok);
 }
 

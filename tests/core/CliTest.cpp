@@ -4,18 +4,18 @@
 #include "OggFixture.h"
 #include "QtPrinters.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 namespace {
 
@@ -90,12 +90,12 @@ TEST_F(Cli, ConvertsAFolderAndTellsWhatHappened)
     EXPECT_TRUE(flat.out.contains(QStringLiteral("Total time elapsed ")));
 
     // Again with sub-folders: the existing MP3s stay, the new ones get numbered names.
-    const CliResult deep =
-        RunCli({QStringLiteral("-r"), QStringLiteral("-o"), Path(QStringLiteral("out")), Path(QStringLiteral("music"))});
+    const CliResult deep = RunCli(
+        {QStringLiteral("-r"), QStringLiteral("-o"), Path(QStringLiteral("out")), Path(QStringLiteral("music"))});
     EXPECT_EQ(deep.exitCode, 0) << deep.err.toStdString();
-    EXPECT_EQ(Mp3sIn(QStringLiteral("out")), (QStringList{QStringLiteral("a (2).mp3"), QStringLiteral("a.mp3"),
-                                                           QStringLiteral("b (2).mp3"), QStringLiteral("b.mp3"),
-                                                           QStringLiteral("c.mp3")}));
+    EXPECT_EQ(Mp3sIn(QStringLiteral("out")),
+              (QStringList{QStringLiteral("a (2).mp3"), QStringLiteral("a.mp3"), QStringLiteral("b (2).mp3"),
+                           QStringLiteral("b.mp3"), QStringLiteral("c.mp3")}));
 }
 
 TEST_F(Cli, DryRunConvertsNothing)
@@ -106,7 +106,8 @@ TEST_F(Cli, DryRunConvertsNothing)
     existing.close();
     const CliResult r = RunCli({QStringLiteral("-n"), QStringLiteral("-s"), Path(QStringLiteral("a.ogg"))});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out.trimmed(), Path(QStringLiteral("a.ogg")) + QStringLiteral(" -> ") + Path(QStringLiteral("a (2).mp3")));
+    EXPECT_EQ(r.out.trimmed(),
+              Path(QStringLiteral("a.ogg")) + QStringLiteral(" -> ") + Path(QStringLiteral("a (2).mp3")));
     EXPECT_EQ(Mp3sIn(QString()), QStringList{QStringLiteral("a.mp3")});
 }
 
@@ -151,19 +152,25 @@ TEST_F(Cli, BadInputGetsAClearMessageAndTheRightStatus)
         int exitCode;
         QString message;
     } cases[] = {
-        {{QStringLiteral("-o"), Path(QStringLiteral("out")), Path(QStringLiteral("missing.ogg"))}, 2,
+        {{QStringLiteral("-o"), Path(QStringLiteral("out")), Path(QStringLiteral("missing.ogg"))},
+         2,
          QStringLiteral("no such file or folder: ") + Path(QStringLiteral("missing.ogg"))},
-        {{QStringLiteral("-o"), Path(QStringLiteral("out")), Path(QStringLiteral("empty"))}, 2,
+        {{QStringLiteral("-o"), Path(QStringLiteral("out")), Path(QStringLiteral("empty"))},
+         2,
          QStringLiteral("no Ogg Vorbis files in ") + Path(QStringLiteral("empty"))},
-        {{QStringLiteral("-o"), Path(QStringLiteral("out")), Path(QStringLiteral("fifo.ogg"))}, 2,
+        {{QStringLiteral("-o"), Path(QStringLiteral("out")), Path(QStringLiteral("fifo.ogg"))},
+         2,
          QStringLiteral("skipping %1: not a regular file").arg(Path(QStringLiteral("fifo.ogg")))},
-        {{QStringLiteral("-o"), Path(QStringLiteral("out")), Path(QStringLiteral("text.ogg"))}, 2,
+        {{QStringLiteral("-o"), Path(QStringLiteral("out")), Path(QStringLiteral("text.ogg"))},
+         2,
          QStringLiteral("nothing to convert")},
-        {{QStringLiteral("-o"), Path(QStringLiteral("blocker/out")), good}, 1,
+        {{QStringLiteral("-o"), Path(QStringLiteral("blocker/out")), good},
+         1,
          QStringLiteral("Fail to create folder %1 !").arg(Path(QStringLiteral("blocker/out")))},
         {{QStringLiteral("-b"), QStringLiteral("100"), good}, 2, QStringLiteral("invalid value for --bitrate: 100")},
         {{QStringLiteral("-f"), QStringLiteral("44000"), good}, 2, QStringLiteral("invalid value for --frequency")},
-        {{QStringLiteral("-o"), Path(QStringLiteral("x")), QStringLiteral("-s"), good}, 2,
+        {{QStringLiteral("-o"), Path(QStringLiteral("x")), QStringLiteral("-s"), good},
+         2,
          QStringLiteral("exclude each other")},
         {{}, 2, QStringLiteral("no PATH given")},
     };

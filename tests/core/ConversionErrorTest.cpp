@@ -96,7 +96,8 @@ TEST_F(ConversionErrors, EncoderCallsThatFail)
         QString box;
     } cases[] = {
         {Fail::Load, QStringLiteral("Error loading libmp3lame.so.0"), QStringLiteral("Error Loading libmp3lame.so.0")},
-        {Fail::EntryPoints, QStringLiteral("Unable to get LAME interfaces"), QStringLiteral("Unable to Get LAME Interfaces")},
+        {Fail::EntryPoints, QStringLiteral("Unable to get LAME interfaces"),
+         QStringLiteral("Unable to Get LAME Interfaces")},
         {Fail::InitStream, QStringLiteral("Error opening encoding stream (2)"), {}},
         {Fail::EncodeChunk, QStringLiteral("beEncodeChunk() failed (5)"), {}},
         {Fail::DeinitStream, QStringLiteral("beExitStream failed (5)"), {}},

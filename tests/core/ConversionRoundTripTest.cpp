@@ -17,7 +17,7 @@ struct RoundTripCase {
     std::int64_t frames;
     std::int16_t bitrateIndex;
     std::int16_t channelMode;
-    int expectedMode;  // MPEG channel mode in the frame headers
+    int expectedMode; // MPEG channel mode in the frame headers
     float peak;
 };
 
@@ -47,7 +47,8 @@ TEST_P(ConversionRoundTrip, Mp3MatchesTheSource)
     ASSERT_TRUE(mp3.ok) << mp3.error.toStdString();
     EXPECT_EQ(mp3.sampleRate, c.rate);
     EXPECT_EQ(mp3.channels, c.channels);
-    EXPECT_NEAR(mp3.bitrate, kBitrateTable[std::size_t(c.bitrateIndex)] * 1000, 1000); // mutagen derives it from the size
+    EXPECT_NEAR(mp3.bitrate, kBitrateTable[std::size_t(c.bitrateIndex)] * 1000,
+                1000); // mutagen derives it from the size
     EXPECT_TRUE(mp3.cbr) << "no Info header";
     EXPECT_EQ(mp3.mode, c.expectedMode);
     const double frameSeconds = (c.rate >= 32000 ? 1152.0 : 576.0) / c.rate;
@@ -71,14 +72,13 @@ TEST_P(ConversionRoundTrip, Mp3MatchesTheSource)
 // Chunks are 1152 frames per channel at 32 kHz and above, 576 below.
 INSTANTIATE_TEST_SUITE_P(
     Formats, ConversionRoundTrip,
-    ::testing::Values(
-        RoundTripCase{"Mono22050", 22050, 1, 22050 * 2, 11, CM_AUTOMATIC, 3, 0.5f},
-        RoundTripCase{"Stereo44100", 44100, 2, 44100 * 3, 11, CM_AUTOMATIC, 1, 0.5f},
-        RoundTripCase{"Stereo48000ExactChunks", 48000, 2, 1152 * 100, 13, CM_STEREO, 0, 0.5f},
-        RoundTripCase{"Stereo22050ExactChunks", 22050, 2, 576 * 77, 9, CM_DUAL_CHANNEL, 2, 0.5f},
-        RoundTripCase{"ShorterThanAChunk", 44100, 2, 1000, 11, CM_JOINT_STEREO, 1, 0.5f},
-        // -60 dBFS: every sample lies below 2^22, so any loss of low-order bits silences it.
-        RoundTripCase{"QuietPassage", 44100, 2, 44100 * 2, 11, CM_AUTOMATIC, 1, 0.001f}),
+    ::testing::Values(RoundTripCase{"Mono22050", 22050, 1, 22050 * 2, 11, CM_AUTOMATIC, 3, 0.5f},
+                      RoundTripCase{"Stereo44100", 44100, 2, 44100 * 3, 11, CM_AUTOMATIC, 1, 0.5f},
+                      RoundTripCase{"Stereo48000ExactChunks", 48000, 2, 1152 * 100, 13, CM_STEREO, 0, 0.5f},
+                      RoundTripCase{"Stereo22050ExactChunks", 22050, 2, 576 * 77, 9, CM_DUAL_CHANNEL, 2, 0.5f},
+                      RoundTripCase{"ShorterThanAChunk", 44100, 2, 1000, 11, CM_JOINT_STEREO, 1, 0.5f},
+                      // -60 dBFS: every sample lies below 2^22, so any loss of low-order bits silences it.
+                      RoundTripCase{"QuietPassage", 44100, 2, 44100 * 2, 11, CM_AUTOMATIC, 1, 0.001f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(JobFixture, EmptyStreamGivesAValidFile)

@@ -30,14 +30,14 @@ TEST(ConversionTaskBuilder, OutputFormatAndExpectedSamples)
     };
     const Case cases[] = {
         {44100, 2, 882000, CM_AUTOMATIC, 0, 44100, 2, 882000, false},
-        {44100, 2, 882003, CM_MONO, 5, 22050, 1, 220500, true},   // a quarter, truncated
+        {44100, 2, 882003, CM_MONO, 5, 22050, 1, 220500, true}, // a quarter, truncated
         {44100, 2, 882002, CM_MONO, 5, 22050, 1, 220500, true},
         {22050, 1, 100000, CM_AUTOMATIC, 0, 22050, 1, 100000, false},
         {22050, 1, 100001, CM_STEREO, 0, 22050, 2, 200002, true},
         {11000, 1, 11000, CM_AUTOMATIC, 0, 11025, 1, 11025, true},
         {48000, 6, 288000, CM_AUTOMATIC, 0, 48000, 2, 96000, true},
         {96000, 2, 192000, CM_DUAL_CHANNEL, 0, 48000, 2, 96000, true},
-        {44100, 2, 7, CM_JOINT_STEREO, 9, 48000, 2, 6, true},      // down to whole frames
+        {44100, 2, 7, CM_JOINT_STEREO, 9, 48000, 2, 6, true}, // down to whole frames
         {44100, 2, 0, CM_AUTOMATIC, 0, 44100, 2, 0, false},
     };
     for (const Case& c : cases) {
@@ -50,8 +50,8 @@ TEST(ConversionTaskBuilder, OutputFormatAndExpectedSamples)
         ConversionSettings settings;
         settings.channelMode = c.channelMode;
         settings.sampleRateIndex = c.sampleRateIndex;
-        const CConversionTask job =
-            MakeConversionTask(info, QStringLiteral("/a/b.ogg"), QStringLiteral("/c/b.mp3"), settings);
+        const CConversionTask job = MakeConversionTask(info, QStringLiteral("/a/b.ogg"), QStringLiteral("/c/b.mp3"),
+                                                       settings);
         SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " ch, mode " << c.channelMode);
         EXPECT_EQ(job.outputSampleRate, c.outRate);
         EXPECT_EQ(job.outputChannels, c.outChannels);

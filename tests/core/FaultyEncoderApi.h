@@ -31,10 +31,7 @@ public:
     {
         return m_fail == Fail::DeinitStream ? BE_ERR_BUFFER_TOO_SMALL : m_real.DeinitStream(stream, out, bytes);
     }
-    std::uint32_t WriteInfoTag(BeStream& stream, std::FILE* file) override
-    {
-        return m_real.WriteInfoTag(stream, file);
-    }
+    std::uint32_t WriteInfoTag(BeStream& stream, std::FILE* file) override { return m_real.WriteInfoTag(stream, file); }
 
     BeConfig lastConfig; // written by the encoder thread, read after it was joined
 

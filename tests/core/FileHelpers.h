@@ -19,8 +19,8 @@ inline QByteArray ReadTestFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 // A test with a temporary folder of its own, and files written into it by name.
 class TempFolderTest : public ::testing::Test {

@@ -21,9 +21,9 @@ TEST(FloatToSample32, TableOfValues)
         {0.25f, 536870912},
         {-0.25f, -536870912},
         {0.0f, 0},
-        {0.0000001f, 215},          // tiny values keep their resolution
+        {0.0000001f, 215}, // tiny values keep their resolution
         {-0.0000001f, -215},
-        {1.5f, 2147483647},         // past the range: clamped
+        {1.5f, 2147483647}, // past the range: clamped
         {-3.0f, -2147483647 - 1},
         {std::numeric_limits<float>::infinity(), 2147483647},
         {-std::numeric_limits<float>::infinity(), -2147483647 - 1},

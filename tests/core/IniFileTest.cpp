@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <climits>
 #include <optional>
-#include <sys/stat.h>
 
 namespace {
 
@@ -114,20 +114,21 @@ TEST_F(IniFileTest, LineEndsAndEncodings)
 
 TEST_F(IniFileTest, ReadIntTakesTheLeadingDigits)
 {
-    const IniFile ini = LoadText("[N]\n"
-                                 "plain=42\n"
-                                 "zeros=007\n"
-                                 "suffix=12abc\n"
-                                 "letters=abc\n"
-                                 "empty=\n"
-                                 "negative=-5\n"
-                                 "hex=0x10\n"
-                                 "quotedBlank=\" 9\"\n"
-                                 "max=2147483647\n"
-                                 "over=2147483648\n"
-                                 "huge=99999999999999999999999\n");
+    const IniFile ini = LoadText(
+        "[N]\n"
+        "plain=42\n"
+        "zeros=007\n"
+        "suffix=12abc\n"
+        "letters=abc\n"
+        "empty=\n"
+        "negative=-5\n"
+        "hex=0x10\n"
+        "quotedBlank=\" 9\"\n"
+        "max=2147483647\n"
+        "over=2147483648\n"
+        "huge=99999999999999999999999\n");
     const std::pair<const char*, int> cases[] = {
-        {"plain", 42}, {"zeros", 7},   {"suffix", 12},      {"letters", 0},    {"empty", 0},     {"negative", 0},
+        {"plain", 42}, {"zeros", 7},       {"suffix", 12},   {"letters", 0},    {"empty", 0},      {"negative", 0},
         {"hex", 0},    {"quotedBlank", 9}, {"max", INT_MAX}, {"over", INT_MAX}, {"huge", INT_MAX}, {"missing", -7},
     };
     for (const auto& [key, expected] : cases)
@@ -153,17 +154,18 @@ TEST_F(IniFileTest, LoadFailuresLeaveItEmpty)
 
 TEST_F(IniFileTest, WritesKeepTheRestOfTheFile)
 {
-    const QString path = WriteFile(QStringLiteral("keep.ini"), "; settings\r\n"
-                                                               "orphan=1\r\n"
-                                                               "[A]\r\n"
-                                                               "  Key One = old  \r\n"
-                                                               "junk line\r\n"
-                                                               "; trailing comment of A\r\n"
-                                                               "\r\n"
-                                                               "[B]\r\n"
-                                                               "x=1\r\n"
-                                                               "[a]\r\n"
-                                                               "dup=2");
+    const QString path = WriteFile(QStringLiteral("keep.ini"),
+                                   "; settings\r\n"
+                                   "orphan=1\r\n"
+                                   "[A]\r\n"
+                                   "  Key One = old  \r\n"
+                                   "junk line\r\n"
+                                   "; trailing comment of A\r\n"
+                                   "\r\n"
+                                   "[B]\r\n"
+                                   "x=1\r\n"
+                                   "[a]\r\n"
+                                   "dup=2");
     IniFile ini;
     ASSERT_TRUE(ini.Load(path));
     ini.WriteString(QStringLiteral("a"), QStringLiteral("KEY ONE"), QStringLiteral("new"));

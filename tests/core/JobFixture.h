@@ -6,9 +6,9 @@
 #include "TestBatchHost.h"
 #include "engine/ConversionJob.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 class JobFixture : public ::testing::Test {
 protected:

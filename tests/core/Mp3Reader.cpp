@@ -4,9 +4,9 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <vorbis/vorbisfile.h>
 #include <cmath>
 #include <cstring>
-#include <vorbis/vorbisfile.h>
 
 Mp3Properties ReadMp3Properties(const QString& path)
 {
@@ -47,8 +47,8 @@ QJsonObject ReadId3Tags(const QString& path)
 bool DecodeMp3(const QString& path, std::vector<float>* samples)
 {
     QProcess mpg123;
-    mpg123.start(QStringLiteral("mpg123"), {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("f32"),
-                                            QStringLiteral("-s"), path});
+    mpg123.start(QStringLiteral("mpg123"),
+                 {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("f32"), QStringLiteral("-s"), path});
     if (!mpg123.waitForFinished(120000) || mpg123.exitStatus() != QProcess::NormalExit || mpg123.exitCode() != 0)
         return false;
     const QByteArray raw = mpg123.readAllStandardOutput();
@@ -85,8 +85,8 @@ bool DecodeOgg(const QString& path, std::vector<float>* samples, int* channels, 
     return true;
 }
 
-double BestCorrelation(const std::vector<float>& a, const std::vector<float>& b, int channels, int channel,
-                       int maxLag, int* bestLag)
+double BestCorrelation(const std::vector<float>& a, const std::vector<float>& b, int channels, int channel, int maxLag,
+                       int* bestLag)
 {
     const long framesA = long(a.size()) / channels;
     const long framesB = long(b.size()) / channels;

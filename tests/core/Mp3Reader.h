@@ -11,10 +11,10 @@ struct Mp3Properties {
     bool ok = false;
     int sampleRate = 0;
     int channels = 0;
-    int bitrate = 0;        // bit/s
-    bool cbr = false;       // marked constant bit rate by an Info header
-    double length = 0;      // seconds
-    int mode = -1;          // MPEG channel mode
+    int bitrate = 0;   // bit/s
+    bool cbr = false;  // marked constant bit rate by an Info header
+    double length = 0; // seconds
+    int mode = -1;     // MPEG channel mode
     QString encoder;
     QString error;
 };
@@ -35,5 +35,5 @@ bool DecodeOgg(const QString& path, std::vector<float>* samples, int* channels, 
 
 // Correlation of channel `channel` of two interleaved signals, at the best lag within ±maxLag
 // frames. 1 means identical up to gain.
-double BestCorrelation(const std::vector<float>& a, const std::vector<float>& b, int channels, int channel,
-                       int maxLag, int* bestLag = nullptr);
+double BestCorrelation(const std::vector<float>& a, const std::vector<float>& b, int channels, int channel, int maxLag,
+                       int* bestLag = nullptr);

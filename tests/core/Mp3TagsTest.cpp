@@ -56,9 +56,12 @@ TEST_F(Mp3Tags, EveryFieldGoesToItsFrame)
     EXPECT_EQ(frames, expectedFrames);
 
     const QJsonObject expectedV1{
-        {QStringLiteral("title"), QStringLiteral("Title")},   {QStringLiteral("artist"), QStringLiteral("Artist")},
-        {QStringLiteral("album"), QStringLiteral("Album")},   {QStringLiteral("year"), QStringLiteral("2009")},
-        {QStringLiteral("comment"), QStringLiteral("Comment")}, {QStringLiteral("track"), 7},
+        {QStringLiteral("title"), QStringLiteral("Title")},
+        {QStringLiteral("artist"), QStringLiteral("Artist")},
+        {QStringLiteral("album"), QStringLiteral("Album")},
+        {QStringLiteral("year"), QStringLiteral("2009")},
+        {QStringLiteral("comment"), QStringLiteral("Comment")},
+        {QStringLiteral("track"), 7},
         {QStringLiteral("genre"), 17}, // "Rock" in the ID3v1 genre list
     };
     EXPECT_EQ(tags[QStringLiteral("id3v1")].toObject(), expectedV1);

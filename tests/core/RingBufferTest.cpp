@@ -22,7 +22,7 @@ TEST(RingBuffer, WrapsAroundInTwoPieces)
     RingBuffer<int, 1> ring(8);
     std::vector<int> out(8, -1);
     ASSERT_EQ(ring.Write(Iota(1, 6).data(), 6), 6u);
-    ASSERT_EQ(ring.Read(out.data(), 5), 5u); // positions now at 5 and 6
+    ASSERT_EQ(ring.Read(out.data(), 5), 5u);         // positions now at 5 and 6
     ASSERT_EQ(ring.Write(Iota(7, 6).data(), 6), 6u); // slots 6, 7, 0, 1, 2, 3
     EXPECT_EQ(ring.Available(), 7u);
     EXPECT_EQ(ring.FreeSpace(), 0u);

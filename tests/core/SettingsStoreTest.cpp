@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <sys/stat.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -179,17 +179,18 @@ TEST_F(SettingsStoreTest, UnreadableFileGivesDefaultsAndFalse)
 
 TEST_F(SettingsStoreTest, HandWrittenFileIsReadAndKeptOnSave)
 {
-    const QString path = WriteFile(QStringLiteral("Config.ini"), "; written by hand\r\n"
-                                                                 "[output]\r\n"
-                                                                 "samEasSrc=1\r\n"
-                                                                 "desdir = C:\\Users\\x\\Music\\ \r\n"
-                                                                 "Stray=keep me\r\n"
-                                                                 "\r\n"
-                                                                 "[Extra]\r\n"
-                                                                 "Foo = bar\r\n"
-                                                                 "[mp3]\r\n"
-                                                                 "lamebits = 14\r\n"
-                                                                 "# note\r\n");
+    const QString path = WriteFile(QStringLiteral("Config.ini"),
+                                   "; written by hand\r\n"
+                                   "[output]\r\n"
+                                   "samEasSrc=1\r\n"
+                                   "desdir = C:\\Users\\x\\Music\\ \r\n"
+                                   "Stray=keep me\r\n"
+                                   "\r\n"
+                                   "[Extra]\r\n"
+                                   "Foo = bar\r\n"
+                                   "[mp3]\r\n"
+                                   "lamebits = 14\r\n"
+                                   "# note\r\n");
     ConversionSettings settings = Garbage();
     ASSERT_TRUE(LoadSettings(settings, path));
     ConversionSettings expected = Defaults();

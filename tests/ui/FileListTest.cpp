@@ -8,6 +8,7 @@
 #include "OggFixture.h"
 #include "QtPrinters.h"
 
+#include <gtest/gtest.h>
 #include <QBrush>
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,6 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTimeZone>
-#include <gtest/gtest.h>
 
 #include <taglib/vorbisfile.h>
 
@@ -106,12 +106,13 @@ TEST(FileListColumns, RecordTexts)
         {"frequency", readable([](auto& i) { i.sampleRate = 96000; }), FLC_FREQUENCY, "96000 Hz"},
         {"mono", readable([](auto& i) { i.channels = 1; }), FLC_CHANNEL, "1 (Mono)"},
         {"six channels", readable([](auto& i) { i.channels = 6; }), FLC_CHANNEL, "6"},
-        {"unreadable: no duration", readable([](auto& i) { i.unreadable = 1, i.durationSeconds = 5; }), FLC_DURATION, ""},
+        {"unreadable: no duration", readable([](auto& i) { i.unreadable = 1, i.durationSeconds = 5; }), FLC_DURATION,
+         ""},
         {"unreadable: no frequency", readable([](auto& i) { i.unreadable = 1; }), FLC_FREQUENCY, ""},
         {"unreadable: no channels", readable([](auto& i) { i.unreadable = 1; }), FLC_CHANNEL, ""},
         {"unreadable: type", readable([](auto& i) { i.unreadable = 1; }), FLC_TYPE, "Unknown"},
-        {"unreadable keeps its bit rate", readable([](auto& i) { i.unreadable = 1, i.bitrateKbps = 128; }),
-         FLC_BITRATE, "128 kbps"},
+        {"unreadable keeps its bit rate", readable([](auto& i) { i.unreadable = 1, i.bitrateKbps = 128; }), FLC_BITRATE,
+         "128 kbps"},
     };
     for (const Case& c : cases) {
         const FileRowTexts row = MakeFileRow(QStringLiteral("/music/a.ogg"), c.info, kFileTime);
@@ -162,21 +163,40 @@ TEST(FileListRows, FillsRowsFromGeneratedFiles)
         QStringList texts;
     };
     const FileCase files[] = {
-        {"mono.ogg", 8000, 1, 12000, {},
+        {"mono.ogg",
+         8000,
+         1,
+         12000,
+         {},
          {"OGG", "", "", "", "", "", "", "", "", "", "", "", "00:00:01", "8000 Hz", "1 (Mono)"}},
-        {"Stereo.Ogg", 44100, 2, 44100 * 2 + 500,
-         {{"ARTIST", "A"}, {"ARTIST", "B"}, {"ALBUMARTIST", "Band"}, {"ALBUM", "Disc"},
-          {"TRACKNUMBER", "3/12"}, {"TITLE", "Song"}, {"GENRE", "Jazz"}, {"YEAR", "1999"},
+        {"Stereo.Ogg",
+         44100,
+         2,
+         44100 * 2 + 500,
+         {{"ARTIST", "A"},
+          {"ARTIST", "B"},
+          {"ALBUMARTIST", "Band"},
+          {"ALBUM", "Disc"},
+          {"TRACKNUMBER", "3/12"},
+          {"TITLE", "Song"},
+          {"GENRE", "Jazz"},
+          {"YEAR", "1999"},
           {"COMMENT", "café 😀"}},
-         {"OGG", "Vorbis Comment", "A B", "Band", "Disc", "3/12", "Song", "Jazz", "1999", "café 😀", "",
-          "", "00:00:02", "44100 Hz", "2 (Stereo)"}},
-        {"surround.ogg", 48000, 6, 24000, {{"TITLE", "Six"}},
+         {"OGG", "Vorbis Comment", "A B", "Band", "Disc", "3/12", "Song", "Jazz", "1999", "café 😀", "", "", "00:00:02",
+          "44100 Hz", "2 (Stereo)"}},
+        {"surround.ogg",
+         48000,
+         6,
+         24000,
+         {{"TITLE", "Six"}},
          {"OGG", "Vorbis Comment", "", "", "", "", "Six", "", "", "", "", "", "", "48000 Hz", "6"}},
-        {"silence.ogg", 44100, 2, 0, {},
-         {"Unknown", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
-        {"clip.mp3", 44100, 1, -1, {},
-         {"Unknown", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
-        {"noextension", 44100, 2, 44100, {{"TITLE", "Hidden"}},
+        {"silence.ogg", 44100, 2, 0, {}, {"Unknown", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+        {"clip.mp3", 44100, 1, -1, {}, {"Unknown", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+        {"noextension",
+         44100,
+         2,
+         44100,
+         {{"TITLE", "Hidden"}},
          {"Unknown", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
     };
     QStringList paths;

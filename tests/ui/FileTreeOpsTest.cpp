@@ -73,7 +73,7 @@ protected:
     QString Home(const QString& relative) const { return m_home + QLatin1Char('/') + relative; }
 
     ModelTesterLog m_log;
-    std::vector<std::unique_ptr<QAbstractItemModelTester>> m_testers;  // track their model by QPointer
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> m_testers; // track their model by QPointer
     bool m_answer = true;
     QStringList m_questions;
     QStringList m_reports;
@@ -121,11 +121,11 @@ TEST_F(FileTreeOpsTest, HistorySurvivesCollapseAndRefreshAndSkipsVanishedFolders
     Select(*tree, QStringLiteral("Music/Rock"));
     Select(*tree, QStringLiteral("Music/jazz"));
     Select(*tree, QStringLiteral("bravo"));
-    tree->collapse(HomeChild(*tree, QStringLiteral("Music")));  // forgets Rock and jazz
+    tree->collapse(HomeChild(*tree, QStringLiteral("Music"))); // forgets Rock and jazz
     ASSERT_TRUE(QDir(Home("Music/jazz")).removeRecursively());
 
     QSignalSpy selected(tree.get(), &CFileTreeCtrl::folderSelected);
-    ASSERT_TRUE(tree->GoBack());  // jazz is gone: skipped
+    ASSERT_TRUE(tree->GoBack()); // jazz is gone: skipped
     EXPECT_EQ(tree->SelectedPath(), Home("Music/Rock"));
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.at(0).at(0).toString(), Home("Music/Rock"));
@@ -177,8 +177,8 @@ TEST_F(FileTreeOpsTest, TreeKeysComeBeforeWindowShortcuts)
     // key belongs to the editor.
     const QModelIndex computer = t->Model()->ComputerIndex();
     t->expand(computer);
-    for (const QModelIndex& item : {t->Model()->DesktopIndex(), t->Model()->HomeIndex(), computer,
-                                    t->Model()->index(0, 0, computer)}) {
+    for (const QModelIndex& item :
+         {t->Model()->DesktopIndex(), t->Model()->HomeIndex(), computer, t->Model()->index(0, 0, computer)}) {
         t->setCurrentIndex(item);
         QTest::keyClick(t, Qt::Key_F2);
         EXPECT_FALSE(t->IsEditing()) << item.data().toString().toStdString();
@@ -217,7 +217,7 @@ TEST_F(FileTreeOpsTest, RightClickSelectsTheItemUnderTheMouseAndOnlyTheMouseAsks
     QContextMenuEvent byKey(QContextMenuEvent::Keyboard, onHome, tree->viewport()->mapToGlobal(onHome));
     QApplication::sendEvent(tree->viewport(), &byKey);
     EXPECT_EQ(menu.size(), 1);
-    EXPECT_TRUE(byKey.isAccepted());  // and not passed on to the window
+    EXPECT_TRUE(byKey.isAccepted()); // and not passed on to the window
 }
 
 TEST_F(FileTreeOpsTest, CreateFolderPicksTheNextFreeNameOnceAndOpensTheEditor)
@@ -242,7 +242,7 @@ TEST_F(FileTreeOpsTest, CreateFolderPicksTheNextFreeNameOnceAndOpensTheEditor)
     EXPECT_EQ(editor->text(), QStringLiteral("New Folder (3)"));
     editor->setText(QStringLiteral("Live"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();  // the delegate commits in a queued call
+    QApplication::processEvents(); // the delegate commits in a queued call
     EXPECT_EQ(tree->SelectedPath(), Home("Documents/Live"));
     EXPECT_TRUE(QFileInfo(Home("Documents/Live")).isDir());
 
@@ -284,7 +284,7 @@ TEST_F(FileTreeOpsTest, RenameNeverReplacesAndMovesTheDescendantsAlong)
         EXPECT_EQ(tree->Model()->setData(music, c.name), c.ok) << c.name.toStdString();
         EXPECT_EQ(music.data().toString(), c.ok ? c.name : QStringLiteral("Music")) << c.name.toStdString();
     }
-    QApplication::processEvents();  // failures are reported once the editor has closed
+    QApplication::processEvents(); // failures are reported once the editor has closed
     EXPECT_EQ(m_reports.size(), 3);
     EXPECT_TRUE(QFileInfo(Home("bravo")).isDir());
     EXPECT_TRUE(QFileInfo(Home("Tunes/Rock/Classic")).isDir());
@@ -327,7 +327,7 @@ TEST_F(FileTreeOpsTest, DeleteAsksThenTrashesOrDeletesForGoodAndSelectsANeighbou
     ASSERT_TRUE(tree->Delete(music, false));
     EXPECT_FALSE(QFileInfo::exists(Home("Music")));
     EXPECT_TRUE(QFileInfo(Home(".local/share/Trash/files/Music/Rock")).isDir());
-    EXPECT_EQ(tree->SelectedPath(), Home("link"));  // the previous sibling
+    EXPECT_EQ(tree->SelectedPath(), Home("link")); // the previous sibling
 
     // Shift+Delete: for good, after a sterner question; the first child has no previous sibling.
     const QModelIndex bravo = HomeChild(*tree, QStringLiteral("bravo"));
@@ -350,7 +350,7 @@ TEST_F(FileTreeOpsTest, DeleteAsksThenTrashesOrDeletesForGoodAndSelectsANeighbou
 TEST_F(FileTreeOpsTest, ExpandAllStopsAtFolderLinksAndNetworkMounts)
 {
     FolderTreeModel::Sources sources = FixtureOnlySources();
-    MountEntry share;  // a network share mounted inside the home folder
+    MountEntry share; // a network share mounted inside the home folder
     share.mountPoint = Home("Music/jazz");
     share.fsType = QStringLiteral("cifs");
     share.source = QStringLiteral("//nas/jazz");
@@ -378,7 +378,7 @@ TEST_F(FileTreeOpsTest, SharedFoldersAndRemovableDrivesWithoutMedium)
 {
     FolderTreeModel::Sources sources = FixtureOnlySources();
     MountEntry usb;
-    usb.mountPoint = m_dir.filePath(QStringLiteral("mnt/usb"));  // ejected: the folder is gone
+    usb.mountPoint = m_dir.filePath(QStringLiteral("mnt/usb")); // ejected: the folder is gone
     usb.fsType = QStringLiteral("vfat");
     usb.source = QStringLiteral("/dev/sdc1");
     usb.type = DriveType::Removable;
@@ -386,15 +386,16 @@ TEST_F(FileTreeOpsTest, SharedFoldersAndRemovableDrivesWithoutMedium)
     FolderTreeModel model(sources);
     model.EnsureFetched(model.HomeIndex());
     EXPECT_TRUE(model.FindChild(model.HomeIndex(), QStringLiteral("Music")).data(FolderTreeModel::SharedRole).toBool());
-    EXPECT_FALSE(model.FindChild(model.HomeIndex(), QStringLiteral("bravo")).data(FolderTreeModel::SharedRole).toBool());
+    EXPECT_FALSE(
+        model.FindChild(model.HomeIndex(), QStringLiteral("bravo")).data(FolderTreeModel::SharedRole).toBool());
 
     model.EnsureFetched(model.ComputerIndex());
     const QModelIndex drive = model.DriveIndex(usb.mountPoint);
     ASSERT_TRUE(drive.isValid());
-    EXPECT_TRUE(model.hasChildren(drive));  // not looked at before it is expanded
+    EXPECT_TRUE(model.hasChildren(drive)); // not looked at before it is expanded
     model.EnsureFetched(drive);
     EXPECT_FALSE(model.hasChildren(drive));
-    EXPECT_TRUE(model.DriveIndex(usb.mountPoint).isValid());  // the drive itself stays
+    EXPECT_TRUE(model.DriveIndex(usb.mountPoint).isValid()); // the drive itself stays
 }
 
-}  // namespace
+} // namespace

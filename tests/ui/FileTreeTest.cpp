@@ -7,14 +7,14 @@
 #include "foldertree/FileTreeCtrl.h"
 #include "foldertree/FolderTreeModel.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST_F(FileTreeTest, ComputerListsVolumesAndNetworkListsMountsAndPlaces)
     FolderTreeModel model(m_sources);
     const QModelIndex computer = model.ComputerIndex();
     const QModelIndex network = model.NetworkIndex();
-    EXPECT_EQ(model.rowCount(computer), 0);  // not read before expansion
+    EXPECT_EQ(model.rowCount(computer), 0); // not read before expansion
     EXPECT_TRUE(model.hasChildren(computer));
     model.EnsureFetched(computer);
     model.EnsureFetched(network);
@@ -74,9 +74,9 @@ TEST_F(FileTreeTest, ComputerListsVolumesAndNetworkListsMountsAndPlaces)
     const QString mnt = m_dir.filePath(QStringLiteral("mnt"));
     const QStringList expected = {
         QStringLiteral("/|/|%1|1").arg(int(DriveType::Fixed)),
-        QStringLiteral("cd (%1/cd)|%1/cd|%2|1").arg(mnt).arg(int(DriveType::CdRom)),  // not looked into
+        QStringLiteral("cd (%1/cd)|%1/cd|%2|1").arg(mnt).arg(int(DriveType::CdRom)), // not looked into
         QStringLiteral("Data (%1/data)|%1/data|%2|1").arg(mnt).arg(int(DriveType::Fixed)),
-        QStringLiteral("nfs (%1/nfs)|%1/nfs|%2|1").arg(mnt).arg(int(DriveType::Network)),  // empty, not read
+        QStringLiteral("nfs (%1/nfs)|%1/nfs|%2|1").arg(mnt).arg(int(DriveType::Network)), // empty, not read
         QStringLiteral("gvfs (%1)|%1|%2|1").arg(m_dir.filePath("gvfs")).arg(int(DriveType::Network)),
     };
     EXPECT_EQ(rows, expected);
@@ -86,7 +86,7 @@ TEST_F(FileTreeTest, ComputerListsVolumesAndNetworkListsMountsAndPlaces)
     for (int row = 0; row < model.rowCount(network); ++row) {
         const QModelIndex place = model.index(row, 0, network);
         EXPECT_EQ(model.KindOf(place), Kind::NetworkPlace);
-        EXPECT_TRUE(model.hasChildren(place));  // empty folders, but network items always get a button
+        EXPECT_TRUE(model.hasChildren(place)); // empty folders, but network items always get a button
     }
 }
 
@@ -138,15 +138,15 @@ TEST_F(FileTreeTest, FoldersAreReadOnExpansionAndForgottenOnCollapse)
 
 TEST_F(FileTreeTest, LinksToFoldersAreListedButLinksIntoNetworkMountsAreNotFollowed)
 {
-    const QString nfs = m_dir.filePath(QStringLiteral("mnt/nfs"));  // an empty folder, nfs4 in the table
+    const QString nfs = m_dir.filePath(QStringLiteral("mnt/nfs")); // an empty folder, nfs4 in the table
     ASSERT_TRUE(QFile::link(nfs, m_home + QStringLiteral("/nas")));
-    ASSERT_TRUE(QFile::link(QStringLiteral("Documents"), m_home + QStringLiteral("/docs")));  // relative
+    ASSERT_TRUE(QFile::link(QStringLiteral("Documents"), m_home + QStringLiteral("/docs"))); // relative
     ASSERT_TRUE(QFile::link(m_home + QStringLiteral("/gone"), m_home + QStringLiteral("/dangling")));
     QFile file(m_home + QStringLiteral("/notes.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     ASSERT_TRUE(QFile::link(file.fileName(), m_home + QStringLiteral("/filelink")));
-    const QByteArray badName = QFile::encodeName(m_home) + "/bad\xff";  // not UTF-8
+    const QByteArray badName = QFile::encodeName(m_home) + "/bad\xff"; // not UTF-8
     ASSERT_EQ(::mkdir(badName.constData(), 0755), 0);
 
     FolderTreeModel model(FixtureOnlySources());
@@ -154,10 +154,10 @@ TEST_F(FileTreeTest, LinksToFoldersAreListedButLinksIntoNetworkMountsAreNotFollo
     EXPECT_EQ(ChildTexts(model, model.HomeIndex()), QStringLiteral("bravo|Desktop|docs|Documents|link|Music|nas"));
     const QModelIndex nas = model.FindChild(model.HomeIndex(), QStringLiteral("nas"));
     EXPECT_TRUE(nas.data(FolderTreeModel::SymLinkRole).toBool());
-    EXPECT_TRUE(model.hasChildren(nas));  // a network item keeps its button without being read
+    EXPECT_TRUE(model.hasChildren(nas)); // a network item keeps its button without being read
     const QModelIndex docs = model.FindChild(model.HomeIndex(), QStringLiteral("docs"));
     EXPECT_TRUE(docs.data(FolderTreeModel::SymLinkRole).toBool());
-    EXPECT_FALSE(model.hasChildren(docs));  // read: Documents is empty
+    EXPECT_FALSE(model.hasChildren(docs)); // read: Documents is empty
     // QTemporaryDir cannot remove a name that does not decode.
     EXPECT_EQ(::rmdir(badName.constData()), 0);
 }
@@ -179,7 +179,7 @@ TEST_F(FileTreeTest, ModelStaysConsistentWhileExpandingCollapsingAndRefreshing)
 
     ASSERT_TRUE(tree.SetSelectedPath(m_home + QStringLiteral("/Music/Rock"), true));
     ASSERT_TRUE(QDir().mkpath(m_home + QStringLiteral("/Music/Rock/Live")));
-    tree.Refresh();  // keeps the selection and its expanded state, and reads the folders afresh
+    tree.Refresh(); // keeps the selection and its expanded state, and reads the folders afresh
     EXPECT_EQ(tree.SelectedPath(), m_home + QStringLiteral("/Music/Rock"));
     EXPECT_TRUE(tree.isExpanded(tree.currentIndex()));
     EXPECT_EQ(ChildTexts(*model, tree.currentIndex()), QStringLiteral("Classic|Live"));
@@ -196,15 +196,16 @@ TEST(FolderTreeOrder, SiblingComparisonIsAStrictWeakOrdering)
     };
     // Already in the expected order.
     const std::vector<Item> ordered = {
-        {Kind::Home, "me"},           {Kind::Computer, "Computer"}, {Kind::Network, "Network"},
-        {Kind::NetworkPlace, "a"},    {Kind::Folder, "Music"},      {Kind::Folder, "music"},
-        {Kind::Drive, "Music2"},      {Kind::NetworkPlace, "zz"},   {Kind::Folder, "\u00e9t\u00e9"},
+        {Kind::Home, "me"},        {Kind::Computer, "Computer"}, {Kind::Network, "Network"},
+        {Kind::NetworkPlace, "a"}, {Kind::Folder, "Music"},      {Kind::Folder, "music"},
+        {Kind::Drive, "Music2"},   {Kind::NetworkPlace, "zz"},   {Kind::Folder, "\u00e9t\u00e9"},
     };
     for (size_t i = 0; i < ordered.size(); ++i) {
         for (size_t j = 0; j < ordered.size(); ++j) {
             const Item& a = ordered[i];
             const Item& b = ordered[j];
-            EXPECT_EQ(FolderTreeModel::Less(a.kind, QString::fromUtf8(a.name), b.kind, QString::fromUtf8(b.name)), i < j)
+            EXPECT_EQ(FolderTreeModel::Less(a.kind, QString::fromUtf8(a.name), b.kind, QString::fromUtf8(b.name)),
+                      i < j)
                 << a.name << " vs " << b.name;
         }
     }
@@ -219,8 +220,8 @@ TEST_F(FileTreeTest, SetSelectedPathFollowsHomeDesktopAndMounts)
     struct Case {
         QString path;
         bool found;
-        QString selected;     // SelectedPath afterwards
-        QModelIndex (FolderTreeModel::*start)() const;  // the branch the item must lie in
+        QString selected;                              // SelectedPath afterwards
+        QModelIndex (FolderTreeModel::*start)() const; // the branch the item must lie in
     };
     const QString mnt = m_dir.filePath(QStringLiteral("mnt"));
     const std::vector<Case> cases = {
@@ -283,7 +284,7 @@ TEST_F(FileTreeTest, SelectingAVanishedFolderRemovesItAndSelectsItsParent)
     EXPECT_EQ(spy.at(0).at(0).toString(), m_home + QStringLiteral("/Music"));
     EXPECT_EQ(tree.SelectedPath(), m_home + QStringLiteral("/Music"));
     EXPECT_EQ(ChildTexts(*model, music), QStringLiteral("Rock"));
-    EXPECT_TRUE(model->hasChildren(music));  // a child is left: the button stays
+    EXPECT_TRUE(model->hasChildren(music)); // a child is left: the button stays
 
     ASSERT_TRUE(QDir(m_home + QStringLiteral("/Music/Rock")).removeRecursively());
     tree.setCurrentIndex(model->FindChild(music, QStringLiteral("Rock")));
@@ -296,8 +297,8 @@ TEST_F(FileTreeTest, SelectingAVanishedFolderRemovesItAndSelectsItsParent)
     ASSERT_TRUE(QDir(m_home + QStringLiteral("/bravo")).removeRecursively());
     tree.expand(model->HomeIndex());
     const QModelIndex bravo = model->FindChild(model->HomeIndex(), QStringLiteral("bravo"));
-    ASSERT_FALSE(bravo.isValid());  // read afresh: already gone
+    ASSERT_FALSE(bravo.isValid()); // read afresh: already gone
     EXPECT_TRUE(ModelTesterLog::Messages().isEmpty()) << ModelTesterLog::Messages().join("\n").toStdString();
 }
 
-}  // namespace
+} // namespace

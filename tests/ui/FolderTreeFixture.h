@@ -4,11 +4,11 @@
 #include "foldertree/FolderTreeModel.h"
 #include "platform/MountTable.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 // The children's texts, joined with "|" so that failures print readably.
 inline QString ChildTexts(const QAbstractItemModel& model, const QModelIndex& parent)
@@ -34,9 +34,9 @@ protected:
         m_home = m_dir.filePath(QStringLiteral("home/me"));
         m_desktop = m_home + QStringLiteral("/Desktop");
         m_data = m_dir.filePath(QStringLiteral("mnt/data"));
-        for (const char* folder : {"Desktop/beta", "Desktop/Alpha", "Desktop/alpha", "Desktop/Zeta/inner",
-                                   "Desktop/.secret", "Music/Rock/Classic", "Music/jazz/.cache", "Documents",
-                                   ".config/app", "bravo"})
+        for (const char* folder :
+             {"Desktop/beta", "Desktop/Alpha", "Desktop/alpha", "Desktop/Zeta/inner", "Desktop/.secret",
+              "Music/Rock/Classic", "Music/jazz/.cache", "Documents", ".config/app", "bravo"})
             ASSERT_TRUE(QDir().mkpath(m_home + QLatin1Char('/') + QLatin1String(folder)));
         ASSERT_TRUE(QFile::link(m_home + QStringLiteral("/Music"), m_home + QStringLiteral("/link")));
         ASSERT_TRUE(QDir().mkpath(m_data + QStringLiteral("/Albums/2024")));
@@ -49,18 +49,22 @@ protected:
         ASSERT_TRUE(QDir().mkpath(labels));
         ASSERT_TRUE(QFile::link(QStringLiteral("../../sda2"), labels + QStringLiteral("/Data")));
         MountSources mountSources;
-        mountSources.sysfsRoot = m_dir.filePath(QStringLiteral("sys"));  // empty: nothing removable
+        mountSources.sysfsRoot = m_dir.filePath(QStringLiteral("sys")); // empty: nothing removable
         mountSources.byLabelDir = labels;
         mountSources.uid = 1000;
-        const QByteArray mountinfo = "21 1 254:1 / / rw - ext4 /dev/vda1 rw\n"
-                                     "34 21 8:2 / " + Escaped(m_data) + " rw - ext4 /dev/sda2 rw\n"
-                                     "33 21 11:0 / " + Escaped(m_dir.filePath(QStringLiteral("mnt/cd"))) +
-                                     " ro - iso9660 /dev/sr0 ro\n"
-                                     "38 21 0:40 / " + Escaped(m_dir.filePath(QStringLiteral("mnt/nfs"))) +
-                                     " rw - nfs4 server:/export rw\n";
+        const QByteArray mountinfo =
+            "21 1 254:1 / / rw - ext4 /dev/vda1 rw\n"
+            "34 21 8:2 / " +
+            Escaped(m_data) +
+            " rw - ext4 /dev/sda2 rw\n"
+            "33 21 11:0 / " +
+            Escaped(m_dir.filePath(QStringLiteral("mnt/cd"))) +
+            " ro - iso9660 /dev/sr0 ro\n"
+            "38 21 0:40 / " +
+            Escaped(m_dir.filePath(QStringLiteral("mnt/nfs"))) + " rw - nfs4 server:/export rw\n";
         std::vector<MountEntry> mounts = ParseMountInfo(mountinfo, mountSources);
         ASSERT_EQ(mounts.size(), 4u);
-        MountEntry gvfs;  // the user's gvfs mount lives below /run/user: stand it in by hand
+        MountEntry gvfs; // the user's gvfs mount lives below /run/user: stand it in by hand
         gvfs.mountPoint = m_dir.filePath(QStringLiteral("gvfs"));
         gvfs.fsType = QStringLiteral("fuse.gvfsd-fuse");
         gvfs.source = QStringLiteral("gvfsd-fuse");
@@ -100,7 +104,11 @@ protected:
 // Collects the model tester's complaints, so that a failure names them.
 class ModelTesterLog {
 public:
-    ModelTesterLog() { s_messages.clear(); s_previous = qInstallMessageHandler(&Handler); }
+    ModelTesterLog()
+    {
+        s_messages.clear();
+        s_previous = qInstallMessageHandler(&Handler);
+    }
     ~ModelTesterLog() { qInstallMessageHandler(s_previous); }
     static QStringList Messages() { return s_messages; }
 

@@ -8,11 +8,11 @@
 #include "platform/TaskbarProgress.h"
 #include "platform/WinColor.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
 #include <QSettings>
-#include <gtest/gtest.h>
 
 namespace {
 

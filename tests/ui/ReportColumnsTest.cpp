@@ -212,13 +212,12 @@ TEST(ColumnLayout, ColumnValueRoundTripAndValidation)
     EXPECT_EQ(DecodeColumnLayout(value), layout);
 
     for (const int length : {0, 8, 143, 145, 152})
-        EXPECT_FALSE(DecodeColumnLayout(value.left(length) + QByteArray(std::max(0, length - 144), '\0')))
-            << length;
+        EXPECT_FALSE(DecodeColumnLayout(value.left(length) + QByteArray(std::max(0, length - 144), '\0'))) << length;
 
     QByteArray odd = value;
-    odd.replace(0, 8, Words({0, -20}));       // Name hidden, negative width
-    odd.replace(8, 8, Words({0, 30}));        // Path hidden
-    odd.replace(16, 8, Words({5, 1000000}));  // any nonzero shown, huge width
+    odd.replace(0, 8, Words({0, -20}));      // Name hidden, negative width
+    odd.replace(8, 8, Words({0, 30}));       // Path hidden
+    odd.replace(16, 8, Words({5, 1000000})); // any nonzero shown, huge width
     const std::optional<QList<ColumnLayoutEntry>> decoded = DecodeColumnLayout(odd);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->at(0), (ColumnLayoutEntry{true, 0}));

@@ -372,16 +372,10 @@ TEST_F(ReportCtrlTest, PaintCellColoursOnValidAndInvalidIndexes)
         int row, column;
         const char* painted; // 9 characters, row by row: 'x' painted
     } cases[] = {
-        {1, 1, "....x...."},
-        {0, 2, "..x......"},
-        {1, -1, "...xxx..."},
-        {1, 3, "...xxx..."},
-        {-1, 2, "..x..x..x"},
-        {3, 0, "x..x..x.."},
-        {-1, -1, "xxxxxxxxx"},
-        {5, 9, "xxxxxxxxx"},
+        {1, 1, "....x...."},  {0, 2, "..x......"}, {1, -1, "...xxx..."},  {1, 3, "...xxx..."},
+        {-1, 2, "..x..x..x"}, {3, 0, "x..x..x.."}, {-1, -1, "xxxxxxxxx"}, {5, 9, "xxxxxxxxx"},
     };
-    const QColor red(255, 0, 0); // 0x0000FF
+    const QColor red(255, 0, 0);  // 0x0000FF
     const QColor blue(0, 0, 255); // 0xFF0000
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << ", column " << c.column);
@@ -422,7 +416,8 @@ TEST_F(ReportCtrlTest, PaintCellColoursOnValidAndInvalidIndexes)
 
 TEST_F(ReportCtrlTest, StripesAndTints)
 {
-    Build({QStringLiteral("r0"), QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("r3"), QStringLiteral("r4")});
+    Build(
+        {QStringLiteral("r0"), QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("r3"), QStringLiteral("r4")});
     AudioFileInfo readable;
     AudioFileInfo unreadable;
     unreadable.unreadable = 1;
@@ -430,19 +425,27 @@ TEST_F(ReportCtrlTest, StripesAndTints)
     m_ctrl.AttachRowData(2, &unreadable);
     m_ctrl.SetSortKeys({{1, 1}, {0, 0}});
 
-    const QColor white(255, 255, 255);      // 0xFFFFFF
-    const QColor stripe(243, 245, 252);     // 0xFCF5F3
-    const QColor evenTint(247, 248, 253);   // 0xFDF8F7
-    const QColor oddTint(235, 238, 250);    // 0xFAEEEB
-    const QColor pink(255, 225, 241);       // 0xF1E1FF
+    const QColor white(255, 255, 255);    // 0xFFFFFF
+    const QColor stripe(243, 245, 252);   // 0xFCF5F3
+    const QColor evenTint(247, 248, 253); // 0xFDF8F7
+    const QColor oddTint(235, 238, 250);  // 0xFAEEEB
+    const QColor pink(255, 225, 241);     // 0xF1E1FF
     const struct {
         bool highlight;
         std::vector<std::vector<QColor>> rows;
     } cases[] = {
-        {false, {{white, white, white}, {stripe, stripe, stripe}, {pink, pink, pink}, {stripe, stripe, stripe},
-                 {white, white, white}}},
-        {true, {{white, evenTint, white}, {stripe, oddTint, stripe}, {pink, pink, pink}, {stripe, oddTint, stripe},
-                {white, evenTint, white}}},
+        {false,
+         {{white, white, white},
+          {stripe, stripe, stripe},
+          {pink, pink, pink},
+          {stripe, stripe, stripe},
+          {white, white, white}}},
+        {true,
+         {{white, evenTint, white},
+          {stripe, oddTint, stripe},
+          {pink, pink, pink},
+          {stripe, oddTint, stripe},
+          {white, evenTint, white}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.highlight);
@@ -515,8 +518,8 @@ public:
         if (!m_active && m_dir.isValid()) {
             QProcess localedef;
             localedef.start(QStringLiteral("localedef"),
-                            {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
-                             m_dir.filePath(QStringLiteral("de_DE.UTF-8"))});
+                            {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                             QStringLiteral("UTF-8"), m_dir.filePath(QStringLiteral("de_DE.UTF-8"))});
             if (localedef.waitForFinished(60000) && localedef.exitCode() == 0) {
                 m_oldLocPath = qgetenv("LOCPATH");
                 m_hadLocPath = qEnvironmentVariableIsSet("LOCPATH");
@@ -579,11 +582,21 @@ TEST_F(ReportCtrlTest, PutCellNumberIgnoresTheUserLocale)
         int decimals;
         const char* text;
     } cases[] = {
-        {12.5, -1, "12.5"},     {3.0, -1, "3"},       {100.0, -1, "100"},     {0.0, -1, "0"},
-        {0.1234567, -1, "0.123457"}, {-2.25, -1, "-2.25"}, {1234567.0, -1, "1234567"},
-        {1.5, 2, "1.50"},       {1234.567, 2, "1234.57"}, {3.0, 3, "3.000"}, {10.0, -5, "10"},
+        {12.5, -1, "12.5"},
+        {3.0, -1, "3"},
+        {100.0, -1, "100"},
+        {0.0, -1, "0"},
+        {0.1234567, -1, "0.123457"},
+        {-2.25, -1, "-2.25"},
+        {1234567.0, -1, "1234567"},
+        {1.5, 2, "1.50"},
+        {1234.567, 2, "1234.57"},
+        {3.0, 3, "3.000"},
+        {10.0, -5, "10"},
         // Exact ties round to even, as printf does.
-        {2.5, 0, "2"},          {1.125, 2, "1.12"},    {0.375, 2, "0.38"},
+        {2.5, 0, "2"},
+        {1.125, 2, "1.12"},
+        {0.375, 2, "0.38"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " with " << c.decimals);
@@ -722,7 +735,8 @@ TEST_F(ReportCtrlTest, ModelStaysConsistentThroughInsertsMovesAndRemovals)
 
     QList<QStringList> batch;
     for (int i = 0; i < 50; ++i)
-        batch.append({QStringLiteral("n%1").arg(i), QStringLiteral("p%1").arg(i), QStringLiteral("t"), QStringLiteral("extra")});
+        batch.append(
+            {QStringLiteral("n%1").arg(i), QStringLiteral("p%1").arg(i), QStringLiteral("t"), QStringLiteral("extra")});
     EXPECT_EQ(m_ctrl.InsertRows(1, batch), 1);
     EXPECT_EQ(m_ctrl.InsertRows(0, {}), -1);
     EXPECT_EQ(m_ctrl.RowCount(), 52);

@@ -79,11 +79,31 @@ TEST_F(ReportSortTest, EachColumnSortsByItsOwnRule)
         QString text;
         AudioFileInfo info;
     };
-    const auto sized = [](double mb) { AudioFileInfo i; i.sizeMB = mb; return i; };
-    const auto rate = [](unsigned hz) { AudioFileInfo i; i.sampleRate = hz; return i; };
-    const auto channels = [](unsigned n) { AudioFileInfo i; i.channels = n; return i; };
-    const auto kbps = [](int n) { AudioFileInfo i; i.bitrateKbps = n; return i; };
-    const auto seconds = [](double s) { AudioFileInfo i; i.durationSeconds = s; return i; };
+    const auto sized = [](double mb) {
+        AudioFileInfo i;
+        i.sizeMB = mb;
+        return i;
+    };
+    const auto rate = [](unsigned hz) {
+        AudioFileInfo i;
+        i.sampleRate = hz;
+        return i;
+    };
+    const auto channels = [](unsigned n) {
+        AudioFileInfo i;
+        i.channels = n;
+        return i;
+    };
+    const auto kbps = [](int n) {
+        AudioFileInfo i;
+        i.bitrateKbps = n;
+        return i;
+    };
+    const auto seconds = [](double s) {
+        AudioFileInfo i;
+        i.durationSeconds = s;
+        return i;
+    };
     const AudioFileInfo none;
     // The texts of the numeric columns are chosen so that a text order would differ.
     const struct {
@@ -93,28 +113,39 @@ TEST_F(ReportSortTest, EachColumnSortsByItsOwnRule)
         std::vector<Cell> cells; // row i is labelled "i"
         const char* expected;    // labels in sorted order
     } cases[] = {
-        {"track number, total breaks ties", 7, true,
+        {"track number, total breaks ties",
+         7,
+         true,
          {{"10/12", Track(10, 12)}, {"2/12", Track(2, 12)}, {"2/3", Track(2, 3)}, {"1", Track(1, 0)}},
          "3 2 1 0"},
-        {"track descending", 7, false,
+        {"track descending",
+         7,
+         false,
          {{"10/12", Track(10, 12)}, {"2/12", Track(2, 12)}, {"2/3", Track(2, 3)}, {"1", Track(1, 0)}},
          "0 1 2 3"},
         {"size", 12, true, {{"10.5", sized(10.5)}, {"9.25", sized(9.25)}, {"100", sized(100)}}, "1 0 2"},
-        {"frequency", 15, true, {{"44100", rate(44100)}, {"8000", rate(8000)}, {"22050", rate(22050)}},
-         "1 2 0"},
+        {"frequency", 15, true, {{"44100", rate(44100)}, {"8000", rate(8000)}, {"22050", rate(22050)}}, "1 2 0"},
         {"channel", 16, true, {{"10", channels(10)}, {"2", channels(2)}, {"1", channels(1)}}, "2 1 0"},
         {"bitrate", 17, true, {{"96", kbps(96)}, {"320", kbps(320)}, {"128", kbps(128)}}, "0 2 1"},
-        {"duration by text", 14, true, {{"9:59", seconds(599)}, {"10:00", seconds(600)}, {"1:00:00", seconds(3600)}},
+        {"duration by text",
+         14,
+         true,
+         {{"9:59", seconds(599)}, {"10:00", seconds(600)}, {"1:00:00", seconds(3600)}},
          "1 2 0"},
-        {"last modified by text", 13, true, {{"9/1/2024", none}, {"10/1/2024", none}, {"1/2/2025", none}},
-         "2 1 0"},
-        {"capitals before small letters", 4, true,
-         {{"beta", none}, {"Zeta", none}, {"alpha", none}, {"Alpha", none}}, "3 1 2 0"},
-        {"shorter prefix first", 8, true, {{"Abc", none}, {"Ab", none}, {"Abcd", none}, {"A", none}},
-         "3 1 0 2"},
-        {"UTF-8 byte order beyond ASCII", 8, true,
-         {{QString::fromUtf8("\U0001F600"), none}, {QString::fromUtf8("\uFF21"), none},
-          {QString::fromUtf8("\u00E9"), none}, {"z", none}},
+        {"last modified by text", 13, true, {{"9/1/2024", none}, {"10/1/2024", none}, {"1/2/2025", none}}, "2 1 0"},
+        {"capitals before small letters",
+         4,
+         true,
+         {{"beta", none}, {"Zeta", none}, {"alpha", none}, {"Alpha", none}},
+         "3 1 2 0"},
+        {"shorter prefix first", 8, true, {{"Abc", none}, {"Ab", none}, {"Abcd", none}, {"A", none}}, "3 1 0 2"},
+        {"UTF-8 byte order beyond ASCII",
+         8,
+         true,
+         {{QString::fromUtf8("\U0001F600"), none},
+          {QString::fromUtf8("\uFF21"), none},
+          {QString::fromUtf8("\u00E9"), none},
+          {"z", none}},
          "3 2 1 0"},
     };
     for (const auto& c : cases) {
@@ -154,11 +185,11 @@ TEST_F(ReportSortTest, HeaderClicksKeepUpToSixKeys)
         int click;
         Keys expected;
     } steps[] = {
-        {4, {{4, 1}, {0, 1}}},                            // a new column starts ascending
-        {4, {{4, 0}, {0, 1}}},                            // the primary column reverses
+        {4, {{4, 1}, {0, 1}}}, // a new column starts ascending
+        {4, {{4, 0}, {0, 1}}}, // the primary column reverses
         {6, {{6, 1}, {4, 0}, {0, 1}}},
         {6, {{6, 0}, {4, 0}, {0, 1}}},
-        {4, {{4, 0}, {6, 0}, {0, 1}}},                    // a remembered column keeps its direction
+        {4, {{4, 0}, {6, 0}, {0, 1}}}, // a remembered column keeps its direction
         {8, {{8, 1}, {4, 0}, {6, 0}, {0, 1}}},
         {9, {{9, 1}, {8, 1}, {4, 0}, {6, 0}, {0, 1}}},
         {10, {{10, 1}, {9, 1}, {8, 1}, {4, 0}, {6, 0}, {0, 1}}},
@@ -220,14 +251,14 @@ TEST_F(ReportSortTest, EmptyListAndSingleRowStillReportTheSort)
             AddRow(QStringLiteral("only"), 4, QStringLiteral("x"), &info);
         m_ctrl.SetSortKeys({{4, 0}});
         bool busyWhileRepainting = false;
-        const QMetaObject::Connection watch = QObject::connect(
-            m_ctrl.Model(), &QAbstractItemModel::dataChanged, [&] { busyWhileRepainting = g_listBusy; });
+        const QMetaObject::Connection watch = QObject::connect(m_ctrl.Model(), &QAbstractItemModel::dataChanged,
+                                                               [&] { busyWhileRepainting = g_listBusy; });
         QSignalSpy sorted(&m_ctrl, &CReportCtrl::sorted);
         EXPECT_TRUE(m_ctrl.SortRows(0, m_ctrl.RowCount() - 1, true));
         QObject::disconnect(watch);
         EXPECT_FALSE(g_listBusy);
         EXPECT_EQ(busyWhileRepainting, rows == 1); // an empty list has nothing to repaint
-        EXPECT_EQ(sorted.count(), 0);             // queued
+        EXPECT_EQ(sorted.count(), 0);              // queued
         ASSERT_TRUE(sorted.wait(1000));
         EXPECT_EQ(sorted.at(0).at(0).toInt(), 4);
         EXPECT_FALSE(sorted.at(0).at(1).toBool());

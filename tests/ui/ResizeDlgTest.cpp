@@ -34,8 +34,7 @@ constexpr int kWaitMs = 5000;
 // A dialog of 400 x 300 with controls placed by hand, as the program's dialogs place theirs.
 class TestDlg : public CResizeDlg {
 public:
-    explicit TestDlg(const QString& placementEntry = QString(), QWidget* parent = nullptr)
-        : CResizeDlg(parent)
+    explicit TestDlg(const QString& placementEntry = QString(), QWidget* parent = nullptr) : CResizeDlg(parent)
     {
         resize(400, 300);
         m_placementEntry = placementEntry;
@@ -115,9 +114,9 @@ TEST(ResizeDlg, AnchoredControlsFollowTheClientSize)
         {ANCHOR_MOVE, ANCHOR_MOVE, QRect(320, 260, 60, 25)},
         {ANCHOR_CENTRE, ANCHOR_KEEP, QRect(150, 100, 100, 20)}, // centre at 1/2 of the width
         {ANCHOR_KEEP, ANCHOR_STRETCH, QRect(10, 70, 100, 150)},
-        {ANCHOR_CENTRE, ANCHOR_MOVE, QRect(80, 270, 40, 20)},   // centre at 1/4 of the width
+        {ANCHOR_CENTRE, ANCHOR_MOVE, QRect(80, 270, 40, 20)}, // centre at 1/4 of the width
         {ANCHOR_STRETCH, ANCHOR_STRETCH, QRect(20, 80, 360, 180)},
-        {ANCHOR_KEEP, ANCHOR_CENTRE, QRect(300, 45, 20, 60)},   // centre at 1/4 of the height
+        {ANCHOR_KEEP, ANCHOR_CENTRE, QRect(300, 45, 20, 60)}, // centre at 1/4 of the height
     };
     struct Step {
         QSize size;
@@ -340,7 +339,8 @@ TEST(WindowPlacement, SavedPlacementIsRestored)
         ASSERT_TRUE(ShowAndSettle(dlg));
         dlg.setGeometry(closed);
         dlg.reject();
-        const std::optional<WindowPlacement> saved = StoredRecord(QLatin1String(kPlacementSection), QStringLiteral("{dialog}"));
+        const std::optional<WindowPlacement> saved = StoredRecord(QLatin1String(kPlacementSection),
+                                                                  QStringLiteral("{dialog}"));
         ASSERT_TRUE(saved.has_value());
         EXPECT_EQ(NormalRect(*saved), closed);
 
@@ -348,7 +348,8 @@ TEST(WindowPlacement, SavedPlacementIsRestored)
         dlg.setGeometry(destroyed);
         QCoreApplication::processEvents();
     }
-    const std::optional<WindowPlacement> saved = StoredRecord(QLatin1String(kPlacementSection), QStringLiteral("{dialog}"));
+    const std::optional<WindowPlacement> saved = StoredRecord(QLatin1String(kPlacementSection),
+                                                              QStringLiteral("{dialog}"));
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(NormalRect(*saved), destroyed);
     EXPECT_TRUE(reports.empty());
@@ -369,12 +370,9 @@ TEST(WindowPlacement, UnusableRecordCountsAsAbsent)
     WindowPlacement inverted = Record(WindowPlacement::kShowNormal, QRect(50, 60, 300, 200));
     inverted.right = inverted.left;
     const std::vector<Case> cases = {
-        {"absent", std::nullopt},
-        {"empty", QByteArray()},
-        {"short", good.left(43)},
-        {"long", good + QByteArray(4, '\0')},
-        {"twice", good + good},
-        {"empty rectangle", inverted.ToBytes()},
+        {"absent", std::nullopt}, {"empty", QByteArray()},
+        {"short", good.left(43)}, {"long", good + QByteArray(4, '\0')},
+        {"twice", good + good},   {"empty rectangle", inverted.ToBytes()},
     };
     static int round = 0; // the cases save into their sections: fresh ones for every round
     ++round;
@@ -393,7 +391,8 @@ TEST(WindowPlacement, UnusableRecordCountsAsAbsent)
         EXPECT_FALSE(store.RestoreWindowPlacement(&dlg, section, QStringLiteral("entry")));
         QCoreApplication::processEvents();
         EXPECT_EQ(dlg.geometry(), QRect(30, 40, 400, 300));
-        const QRect centred(screen.x() + (screen.width() - 400) / 2, screen.y() + (screen.height() - 300) / 2, 400, 300);
+        const QRect centred(screen.x() + (screen.width() - 400) / 2, screen.y() + (screen.height() - 300) / 2, 400,
+                            300);
         EXPECT_EQ(NormalRect(store.Placement()), centred);
 
         ASSERT_TRUE(store.ApplyPlacement(&dlg));
@@ -473,7 +472,8 @@ TEST(WindowPlacement, PlacementKindAdjustsTheShowState)
     };
     int index = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", show command " << c.showCmd << ", flags " << c.flags);
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", show command " << c.showCmd << ", flags "
+                                        << c.flags);
         const QString section = QStringLiteral("Kind %1").arg(index++);
         ProfileStore profile;
         if (c.kind != kNoKind) {

@@ -7,7 +7,9 @@
 class ScopedDataHome {
 public:
     explicit ScopedDataHome(const QString& home, const QString& dataHome)
-        : m_oldHome(qgetenv("HOME")), m_oldData(qgetenv("XDG_DATA_HOME")), m_hadData(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+        : m_oldHome(qgetenv("HOME")),
+          m_oldData(qgetenv("XDG_DATA_HOME")),
+          m_hadData(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
     {
         qputenv("HOME", QFile::encodeName(home));
         qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));

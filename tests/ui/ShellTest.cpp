@@ -8,12 +8,12 @@
 #include "platform/ShellOperations.h"
 #include "platform/SpecialFolders.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <optional>
 
 namespace {
@@ -166,8 +166,8 @@ TEST_F(MountTableTest, SkipsNetworkMountsWithoutTouchingSysfs)
 TEST(MountTable, DecodesEscapes)
 {
     EXPECT_EQ(DecodeMountInfoField("/a\\040b\\011c\\012d\\134e"), QStringLiteral("/a b\tc\nd\\e"));
-    EXPECT_EQ(DecodeMountInfoField("/end\\04"), QStringLiteral("/end\\04"));  // incomplete: kept
-    EXPECT_EQ(DecodeMountInfoField("/x\\999"), QStringLiteral("/x\\999"));    // not octal: kept
+    EXPECT_EQ(DecodeMountInfoField("/end\\04"), QStringLiteral("/end\\04")); // incomplete: kept
+    EXPECT_EQ(DecodeMountInfoField("/x\\999"), QStringLiteral("/x\\999"));   // not octal: kept
     EXPECT_EQ(DecodeLabelName("My\\x20Disk\\x2f2"), QStringLiteral("My Disk/2"));
     EXPECT_EQ(DecodeLabelName("Caf\xc3\xa9\\x"), QStringLiteral("Caf\u00e9\\x"));
 }
@@ -220,11 +220,16 @@ TEST(SpecialFolders, PathPrefixStopsAtSeparator)
         bool expected;
     };
     const Case cases[] = {
-        {"/srv/music", "/srv/music", true},   {"/srv/music/a", "/srv/music", true},
-        {"/srv/music/", "/srv/music", true},  {"/srv/music/a", "/srv/music/", true},
-        {"/srv/musicbox", "/srv/music", false}, {"/srv/Music/a", "/srv/music", false},
-        {"/srv", "/srv/music", false},        {"/anything", "/", true},
-        {"", "/", false},                     {"/a", "", false},
+        {"/srv/music", "/srv/music", true},
+        {"/srv/music/a", "/srv/music", true},
+        {"/srv/music/", "/srv/music", true},
+        {"/srv/music/a", "/srv/music/", true},
+        {"/srv/musicbox", "/srv/music", false},
+        {"/srv/Music/a", "/srv/music", false},
+        {"/srv", "/srv/music", false},
+        {"/anything", "/", true},
+        {"", "/", false},
+        {"/a", "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PathHasPrefix(QString::fromUtf8(c.path), QString::fromUtf8(c.prefix)), c.expected)
@@ -247,9 +252,9 @@ TEST(SpecialFolders, UsersharesMatchExactPaths)
         bool shared;
     };
     const Case cases[] = {
-        {"/srv/music", true},       {"/srv/music/", true},     {"/srv/Music", false},
-        {"/srv/musicbox", false},   {"/srv/music/sub", false}, {"/srv", false},
-        {"/home/me/Docs", true},    {"/nowhere", false},       {"", false},
+        {"/srv/music", true},     {"/srv/music/", true},     {"/srv/Music", false},
+        {"/srv/musicbox", false}, {"/srv/music/sub", false}, {"/srv", false},
+        {"/home/me/Docs", true},  {"/nowhere", false},       {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(shares.IsShared(QString::fromUtf8(c.path)), c.shared) << c.path;
@@ -271,8 +276,9 @@ TEST(FileAttributes, HiddenComesFromTheName)
         bool hidden;
     };
     const Case cases[] = {
-        {".bashrc", true}, {"/home/me/.cache", true}, {"/home/me/.cache/", true}, {"/a/.b/c", false},
-        {"x.ogg", false},  {".", false},              {"..", false},              {"/a/..", false},
+        {".bashrc", true},  {"/home/me/.cache", true}, {"/home/me/.cache/", true},
+        {"/a/.b/c", false}, {"x.ogg", false},          {".", false},
+        {"..", false},      {"/a/..", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsHiddenName(QString::fromUtf8(c.path)), c.hidden) << c.path;
@@ -294,7 +300,7 @@ TEST(FileAttributes, StatxFlagsAreReadWhereTheFileSystemReportsThem)
     EXPECT_FALSE(attributes.compressed);
     EXPECT_FALSE(attributes.encrypted);
 
-    EXPECT_FALSE(ReadFileAttributes(link).isDirectory);  // the link itself, not its target
+    EXPECT_FALSE(ReadFileAttributes(link).isDirectory); // the link itself, not its target
     EXPECT_TRUE(ReadFileAttributes(dir.path()).isDirectory);
     EXPECT_FALSE(ReadFileAttributes(dir.filePath(QStringLiteral("missing"))).exists);
 
@@ -341,7 +347,8 @@ TEST(Shell, MoveToTrashCreatesAMissingDataFolder)
         EXPECT_FALSE(QFileInfo::exists(victim));
         EXPECT_EQ(result.path, dataHome + QStringLiteral("/Trash/files/") + name);
         EXPECT_TRUE(QFileInfo::exists(result.path));
-        const QByteArray info = ReadAll(dataHome + QStringLiteral("/Trash/info/") + name + QStringLiteral(".trashinfo"));
+        const QByteArray info = ReadAll(dataHome + QStringLiteral("/Trash/info/") + name +
+                                        QStringLiteral(".trashinfo"));
         EXPECT_TRUE(info.contains("[Trash Info]")) << info.constData();
         EXPECT_TRUE(info.contains("Path=")) << info.constData();
     }
@@ -366,7 +373,7 @@ TEST(Shell, DeletePermanentlyLeavesSymlinkTargetsAlone)
 
     EXPECT_TRUE(DeletePermanently(victim).Ok());
     EXPECT_FALSE(QFileInfo::exists(victim));
-    EXPECT_TRUE(DeletePermanently(topLink).Ok());  // the link goes, the folder stays
+    EXPECT_TRUE(DeletePermanently(topLink).Ok()); // the link goes, the folder stays
     EXPECT_FALSE(QFileInfo(topLink).isSymLink());
     EXPECT_EQ(ReadAll(outside + QStringLiteral("/keep.ogg")), QByteArray("keep"));
 
@@ -415,7 +422,7 @@ TEST(Shell, RenameRefusesBadNamesAndExistingTargets)
     EXPECT_TRUE(same.Ok());
     EXPECT_EQ(same.path, file);
 
-    const ShellResult renamed = RenameNoReplace(file, QStringLiteral("A.ogg"));  // case counts
+    const ShellResult renamed = RenameNoReplace(file, QStringLiteral("A.ogg")); // case counts
     ASSERT_TRUE(renamed.Ok());
     EXPECT_EQ(renamed.path, dir.filePath(QStringLiteral("A.ogg")));
     EXPECT_EQ(ReadAll(renamed.path), QByteArray("a"));
@@ -448,4 +455,4 @@ TEST(Shell, CreateUniqueFolderTakesTheNextFreeName)
     EXPECT_EQ(CreateUniqueFolder(QString()).error, ShellError::NotFound);
 }
 
-}  // namespace
+} // namespace

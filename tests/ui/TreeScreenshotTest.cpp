@@ -6,11 +6,11 @@
 #include "foldertree/FileTreeCtrl.h"
 #include "widgets/SSplitter.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -36,12 +36,15 @@ protected:
         ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("mnt/cd"))));
 
         MountSources mountSources;
-        mountSources.sysfsRoot = m_dir.filePath(QStringLiteral("sys"));  // missing: nothing removable
+        mountSources.sysfsRoot = m_dir.filePath(QStringLiteral("sys")); // missing: nothing removable
         mountSources.byLabelDir = m_dir.filePath(QStringLiteral("by-label"));
-        const QByteArray mountinfo = "21 1 254:1 / / rw - ext4 /dev/vda1 rw\n"
-                                     "34 21 8:2 / " + Escaped(m_data) + " rw - ext4 /dev/sda2 rw\n"
-                                     "33 21 11:0 / " + Escaped(m_dir.filePath(QStringLiteral("mnt/cd"))) +
-                                     " ro - iso9660 /dev/sr0 ro\n";
+        const QByteArray mountinfo =
+            "21 1 254:1 / / rw - ext4 /dev/vda1 rw\n"
+            "34 21 8:2 / " +
+            Escaped(m_data) +
+            " rw - ext4 /dev/sda2 rw\n"
+            "33 21 11:0 / " +
+            Escaped(m_dir.filePath(QStringLiteral("mnt/cd"))) + " ro - iso9660 /dev/sr0 ro\n";
         m_sources.mounts = ParseMountInfo(mountinfo, mountSources);
         ASSERT_EQ(m_sources.mounts->size(), 3u);
         m_sources.homePath = m_home;
@@ -104,7 +107,7 @@ TEST_F(TreeScreenshotTest, TreeAsTheSplittersLeftPaneShownHiddenAndShownAgain)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     Screenshot(host, "splitter-shown");
     const QRect treeGeometry = tree->geometry();
-    EXPECT_EQ(treeGeometry.width(), 240);  // twice the left minimum: nothing stored under this id
+    EXPECT_EQ(treeGeometry.width(), 240); // twice the left minimum: nothing stored under this id
 
     splitter->HideLeftPane();
     QCoreApplication::processEvents();
@@ -120,4 +123,4 @@ TEST_F(TreeScreenshotTest, TreeAsTheSplittersLeftPaneShownHiddenAndShownAgain)
     ExpectSelectionVisible(*tree);
 }
 
-}  // namespace
+} // namespace

@@ -4,9 +4,9 @@
 #include "engine/SoxLibrary.h"
 #include "platform/IconTheme.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
