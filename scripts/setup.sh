@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config libgtest-dev
+  build-essential cmake ninja-build pkg-config libgtest-dev clang-format
   # Qt 6 (Widgets, D-Bus, SVG icons, the offscreen and xcb platforms)
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6
   # audio libraries
