@@ -3,10 +3,18 @@
 // DoModal returns FOLDER_OK with the chosen folder in SelectedPath(), or FOLDER_CANCEL with
 // SelectedPath() left as it was. The dialog itself is run by RunBrowser(), which tests replace.
 //
+// A browse root (SetBrowseRoot) keeps the user inside one folder: the dialog starts there (or at
+// the initial folder when that lies inside), its side bar offers only the root, navigating
+// above it leads back to it, and confirming a folder outside it beeps and keeps the dialog open.
+// Native dialogs cannot be held to a folder, so a dialog with a root is always Qt's own.
+//
 // Threads: GUI thread only.
 
 #include <QFileDialog>
+#include <QList>
 #include <QString>
+#include <QUrl>
+#include <optional>
 
 class CFolderDialog : public QFileDialog {
     Q_OBJECT
@@ -14,7 +22,7 @@ class CFolderDialog : public QFileDialog {
 public:
     // DoModal results.
     enum FolderResult {
-        FOLDER_NO_PATH = -1, // the chosen item has no file-system path
+        FOLDER_NO_PATH = -1, // the chosen item has no file-system path (or lies outside the root)
         FOLDER_OK = 1,
         FOLDER_CANCEL = 2,
     };
@@ -30,6 +38,13 @@ public:
     explicit CFolderDialog(const QString& title, const QString& initialFolder = QString(), QWidget* parent = nullptr,
                            unsigned flags = kDefaultFlags);
 
+    // Limits browsing to the folder at path. An empty path removes the root (the whole file
+    // system, as at construction) and returns true. Otherwise true when path names an existing
+    // folder, which becomes the root; false keeps the previous root.
+    bool SetBrowseRoot(const QString& path);
+    // The root as an absolute, clean path; empty when there is none.
+    const QString& BrowseRoot() const { return m_browseRoot; }
+
     // Shows the dialog modally; see FolderResult.
     int DoModal();
 
@@ -37,13 +52,22 @@ public:
     const QString& InitialFolder() const { return m_initialFolder; }
     unsigned Flags() const { return m_flags; }
 
+public Q_SLOTS:
+    // Refuses (with a beep) a folder outside the browse root; otherwise QFileDialog's accept.
+    void accept() override;
+
 protected:
     // Runs the dialog and returns QDialog::Accepted or QDialog::Rejected; the chosen folder is
     // then in selectedFiles().
     virtual int RunBrowser();
 
 private:
+    bool InsideRoot(const QString& path) const;
+    void OnDirectoryEntered(const QString& directory);
+
     QString m_initialFolder;
     QString m_selectedPath;
+    QString m_browseRoot;
+    std::optional<QList<QUrl>> m_defaultSidebar; // set while the side bar shows only the root
     unsigned m_flags;
 };

@@ -9,11 +9,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSplitterHandle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -294,6 +296,68 @@ TEST(FolderDialogTest, EmptyInitialFolderCancelAndNonFolderLeaveThePathEmpty)
     };
     EXPECT_EQ(dialog.DoModal(), CFolderDialog::FOLDER_NO_PATH);
     EXPECT_TRUE(dialog.SelectedPath().isEmpty());
+}
+
+// What the dialog's Choose button does.
+void Confirm(QFileDialog& dialog)
+{
+    QMetaObject::invokeMethod(&dialog, "accept");
+}
+
+TEST(FolderDialogTest, BrowseRootKeepsTheChoiceInsideAndAnEmptyRootRemovesIt)
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("root"));
+    const QString inside = root + QStringLiteral("/inside");
+    const QString outside = dir.filePath(QStringLiteral("outside"));
+    ASSERT_TRUE(QDir().mkpath(inside));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    QFile file(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    TestFolderDialog dialog(QStringLiteral("Add Folder"), outside);
+    EXPECT_TRUE(dialog.SetBrowseRoot(QString())); // none yet: nothing changes
+    EXPECT_TRUE(dialog.BrowseRoot().isEmpty());
+    EXPECT_FALSE(dialog.SetBrowseRoot(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_TRUE(dialog.SetBrowseRoot(root + QStringLiteral("/")));
+    EXPECT_FALSE(dialog.SetBrowseRoot(file.fileName())); // not a folder: the root stays
+    EXPECT_EQ(dialog.BrowseRoot(), root);
+
+    QString startedAt;
+    dialog.browse = [&](QFileDialog& d) {
+        startedAt = d.directory().absolutePath(); // the initial folder lies outside: the root
+        EXPECT_EQ(d.sidebarUrls(), QList<QUrl>{QUrl::fromLocalFile(root)});
+        // Going up from the root leads back to it.
+        auto* up = d.findChild<QToolButton*>(QStringLiteral("toParentButton"));
+        EXPECT_NE(up, nullptr);
+        if (up) {
+            EXPECT_TRUE(up->isEnabled());
+            up->click();
+        }
+        EXPECT_EQ(d.directory().absolutePath(), root);
+        // Confirming a folder outside is refused; one inside is taken.
+        d.selectFile(outside);
+        Confirm(d);
+        EXPECT_NE(d.result(), int(QDialog::Accepted));
+        d.selectFile(inside);
+        Confirm(d);
+        return d.result();
+    };
+    EXPECT_EQ(dialog.DoModal(), CFolderDialog::FOLDER_OK);
+    EXPECT_EQ(startedAt, root);
+    EXPECT_EQ(dialog.SelectedPath(), inside);
+
+    // Without the root, the same choice outside is taken.
+    EXPECT_TRUE(dialog.SetBrowseRoot(QString()));
+    EXPECT_TRUE(dialog.BrowseRoot().isEmpty());
+    dialog.browse = [&](QFileDialog& d) {
+        d.selectFile(outside);
+        Confirm(d);
+        return d.result();
+    };
+    EXPECT_EQ(dialog.DoModal(), CFolderDialog::FOLDER_OK);
+    EXPECT_EQ(dialog.SelectedPath(), outside);
 }
 
 // ---------------------------------------------------------------------------------------------
