@@ -1,15 +1,13 @@
 #include "foldertree/FileTreeCtrl.h"
 
+#include "engine/FileNameCodec.h"
 #include "foldertree/FolderTreeDelegate.h"
+#include "platform/PathStatus.h"
 #include "platform/ShellOperations.h"
 #include "platform/SpecialFolders.h"
-#include "widgets/WaitCursor.h"
 
-#include <sys/stat.h>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -23,19 +21,44 @@
 namespace {
 
 // The device of the folder, or nullopt when it cannot be read (or there is no path).
-std::optional<dev_t> DeviceOf(const QString& path)
+std::optional<quint64> DeviceOf(const QString& path)
 {
-    struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+    const PathStatus status = StatPath(path);
+    if (!status.exists)
         return std::nullopt;
-    return st.st_dev;
+    return status.device;
+}
+
+// The last component of a path (plain string work: it may hold escaped bytes).
+QString LastName(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// The path of name inside folder.
+QString ChildPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
 } // namespace
 
 CFileTreeCtrl::CFileTreeCtrl(FolderTreeModel::Sources sources, QWidget* parent)
-    : QTreeView(parent), m_model(new FolderTreeModel(std::move(sources), this))
+    : QTreeView(parent), m_model([&] {
+          const WaitCursor wait; // the model reads the top items at once
+          return new FolderTreeModel(std::move(sources), this);
+      }())
 {
+    // The model reads the file system when it is refreshed and when an item is expanded (by the
+    // view itself, too): show the wait cursor while it does.
+    connect(m_model, &FolderTreeModel::readingStarted, this, [this] {
+        if (m_readingDepth++ == 0)
+            m_readingCursor.emplace();
+    });
+    connect(m_model, &FolderTreeModel::readingFinished, this, [this] {
+        if (m_readingDepth > 0 && --m_readingDepth == 0)
+            m_readingCursor.reset();
+    });
     setModel(m_model);
     setItemDelegate(new FolderTreeDelegate(this));
     setHeaderHidden(true);
@@ -56,7 +79,7 @@ CFileTreeCtrl::CFileTreeCtrl(FolderTreeModel::Sources sources, QWidget* parent)
                 // The editor is still closing: report once it has.
                 QTimer::singleShot(0, this, [this, path, newName, reason] {
                     Tell(QStringLiteral("Rename Folder"), QStringLiteral("\"%1\" cannot be renamed to \"%2\": %3.")
-                                                              .arg(QFileInfo(path).fileName(), newName, reason));
+                                                              .arg(DisplayFileName(LastName(path)), newName, reason));
                 });
             });
     expand(m_model->DesktopIndex());
@@ -124,24 +147,21 @@ bool CFileTreeCtrl::SetSelectedPath(const QString& rawPath, bool expandLast)
         return false;
     const QString path = QDir::cleanPath(rawPath);
     QModelIndex current;
-    QString rest;
+    QString base; // the folder of the starting item
     const QString desktop = m_model->DesktopPath();
     const QString home = m_model->HomePath();
-    const auto relative = [&](const QString& base) {
-        return path.size() > base.size() ? path.mid(base == QLatin1String("/") ? 1 : base.size() + 1) : QString();
-    };
     bool startIsDrive = false;
     if (!desktop.isEmpty() && PathHasPrefix(path, desktop)) {
         current = m_model->DesktopIndex();
-        rest = relative(desktop);
-        if (rest.isEmpty())
+        base = desktop;
+        if (path == desktop)
             collapse(current); // forgets the children; the next expansion reads them again
         else
             ExpandIndex(current);
     } else if (!home.isEmpty() && PathHasPrefix(path, home)) {
         current = m_model->HomeIndex();
+        base = home;
         ExpandIndex(current);
-        rest = relative(home);
     } else {
         const MountEntry* mount = FindMountFor(m_model->Mounts(), path);
         if (!mount)
@@ -149,36 +169,40 @@ bool CFileTreeCtrl::SetSelectedPath(const QString& rawPath, bool expandLast)
         const QModelIndex computer = m_model->ComputerIndex();
         ExpandIndex(computer);
         current = m_model->DriveIndex(mount->mountPoint);
-        if (!current.isValid())
-            return false;
-        rest = relative(mount->mountPoint);
+        base = mount->mountPoint;
         startIsDrive = true;
     }
     if (!current.isValid())
         return false;
 
+    const QString rest = path.size() > base.size() ? path.mid(base == QLatin1String("/") ? 1 : base.size() + 1)
+                                                   : QString();
     QStringList parts = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     const QString last = parts.isEmpty() ? QString() : parts.takeLast();
     if (startIsDrive && !last.isEmpty()) {
         SelectIndex(current);
         ExpandIndex(current);
     }
-    // Each folder along the way is selected and expanded, as a click would do.
-    for (const QString& part : parts) {
+    // Each folder along the way is selected and expanded, as a click would do. Folders are
+    // looked up by path: a special item (Computer, Network, the home item) shares its name
+    // with a folder of the Desktop, never its path.
+    const auto child = [&](const QString& name) {
         m_model->EnsureFetched(current);
-        const QModelIndex child = m_model->FindChild(current, part);
-        if (!child.isValid())
+        return m_model->FindChildByKey(current, ChildPath(m_model->PathOf(current), name));
+    };
+    for (const QString& part : parts) {
+        const QModelIndex next = child(part);
+        if (!next.isValid())
             return false;
-        current = child;
+        current = next;
         SelectIndex(current);
         ExpandIndex(current);
     }
     bool found = true;
     if (!last.isEmpty()) {
-        m_model->EnsureFetched(current);
-        const QModelIndex child = m_model->FindChild(current, last);
-        if (child.isValid())
-            current = child;
+        const QModelIndex next = child(last);
+        if (next.isValid())
+            current = next;
         else
             found = false;
     }
@@ -208,7 +232,7 @@ void CFileTreeCtrl::OnCurrentChanged(const QModelIndex& current, const QModelInd
     }
     const FolderTreeModel::Kind kind = m_model->KindOf(current);
     const QString path = m_model->PathOf(current);
-    if (kind == FolderTreeModel::Kind::Folder && !QFileInfo::exists(path)) {
+    if (kind == FolderTreeModel::Kind::Folder && !StatPath(path).exists) {
         // The folder vanished: drop it once this notification is over, and let its parent take
         // the selection (which reports the parent's folder).
         QTimer::singleShot(0, this, [this, item = QPersistentModelIndex(current)] {
@@ -232,20 +256,20 @@ void CFileTreeCtrl::OnCurrentChanged(const QModelIndex& current, const QModelInd
 void CFileTreeCtrl::OnItemRenamed(const QModelIndex& index, const QString& oldPath, const QString& newPath)
 {
     // Locations inside the renamed folder follow it.
-    const Location renamed = LocationOf(index);
-    Location old = renamed;
-    old.last() = QFileInfo(oldPath).fileName();
     const auto move = [&](Location& location) {
-        if (location.size() >= old.size() && std::equal(old.begin(), old.end(), location.begin()))
-            location[old.size() - 1] = renamed.last();
+        for (QString& key : location) {
+            if (PathHasPrefix(key, oldPath))
+                key = newPath + key.mid(oldPath.size());
+        }
     };
     for (Location& location : m_backHistory)
         move(location);
     for (Location& location : m_forwardHistory)
         move(location);
-    const bool selectionInside = !m_currentLocation.isEmpty() && m_currentLocation.size() >= old.size() &&
-                                 std::equal(old.begin(), old.end(), m_currentLocation.begin());
     move(m_currentLocation);
+    bool selectionInside = false;
+    for (QModelIndex i = currentIndex(); i.isValid() && !selectionInside; i = i.parent())
+        selectionInside = i == index;
     Q_EMIT folderRenamed(oldPath, newPath);
     if (selectionInside)
         Q_EMIT folderSelected(SelectedPath());
@@ -255,7 +279,7 @@ CFileTreeCtrl::Location CFileTreeCtrl::LocationOf(const QModelIndex& index) cons
 {
     Location location;
     for (QModelIndex i = index; i.isValid(); i = i.parent())
-        location.prepend(i.data(FolderTreeModel::DisplayNameRole).toString());
+        location.prepend(m_model->KeyOf(i));
     return location;
 }
 
@@ -265,7 +289,7 @@ QModelIndex CFileTreeCtrl::Resolve(const Location& location)
     for (qsizetype i = 0; i < location.size(); ++i) {
         if (current.isValid())
             ExpandIndex(current);
-        current = m_model->FindChild(current, location[i]);
+        current = m_model->FindChildByKey(current, location[i]);
         if (!current.isValid())
             return {};
     }
@@ -346,7 +370,7 @@ bool CFileTreeCtrl::Delete(const QModelIndex& index, bool permanently)
         return false;
     const QPersistentModelIndex item(index);
     const QString path = m_model->PathOf(index);
-    const QString name = QFileInfo(path).fileName();
+    const QString name = DisplayFileName(LastName(path));
     const QString title = QStringLiteral("Delete Folder");
     if (permanently) {
         if (!Ask(title, QStringLiteral("Do you want to delete the folder \"%1\" and everything in it for good?\n\n"
@@ -364,21 +388,30 @@ bool CFileTreeCtrl::Delete(const QModelIndex& index, bool permanently)
         const WaitCursor wait;
         result = permanently ? DeletePermanently(path) : MoveToTrash(path);
     }
-    if (!permanently && result.error == ShellError::TrashUnavailable &&
-        Ask(title, QStringLiteral("The folder \"%1\" cannot be moved to the Trash from here.\n\n"
-                                  "Do you want to delete it for good instead?")
-                       .arg(name))) {
-        const WaitCursor wait;
-        result = DeletePermanently(path);
+    const bool noTrash = result.error == ShellError::TrashUnavailable || result.error == ShellError::UnsupportedName;
+    if (!permanently && noTrash) {
+        const QString question = result.error == ShellError::TrashUnavailable
+                                     ? QStringLiteral(
+                                           "The folder \"%1\" cannot be moved to the Trash from here.\n\n"
+                                           "Do you want to delete it for good instead?")
+                                           .arg(name)
+                                     : QStringLiteral(
+                                           "The folder \"%1\" cannot be moved to the Trash: %2.\n\n"
+                                           "Do you want to delete it for good instead?")
+                                           .arg(name, ShellErrorText(result));
+        if (Ask(title, question)) {
+            const WaitCursor wait;
+            result = DeletePermanently(path);
+        }
     }
     if (!item.isValid())
         return result.Ok(); // the tree was rebuilt while a question was open
     if (!result.Ok()) {
-        if (result.error != ShellError::TrashUnavailable)
+        if (result.error != ShellError::TrashUnavailable && result.error != ShellError::UnsupportedName)
             Tell(title,
                  QStringLiteral("The folder \"%1\" could not be deleted: %2.").arg(name, ShellErrorText(result)));
         // A folder that is gone after all (deleted meanwhile) still loses its item below.
-        if (QFileInfo::exists(path)) {
+        if (StatPath(path, false).exists) {
             if (isExpanded(item))
                 collapse(item); // a partial delete: read what is left on the next expansion
             return false;
@@ -405,12 +438,12 @@ QModelIndex CFileTreeCtrl::CreateFolder(const QModelIndex& parent, QString& name
     if (kind == FolderTreeModel::Kind::Network || kind == FolderTreeModel::Kind::NetworkPlace)
         return {};
     const QString parentPath = m_model->PathOf(parent);
-    if (parentPath.isEmpty() || !QFileInfo(parentPath).isDir())
+    if (parentPath.isEmpty() || !StatPath(parentPath).isDirectory)
         return {};
     const ShellResult result = name.isEmpty() ? CreateUniqueFolder(parentPath) : CreateNamedFolder(parentPath, name);
     if (!result.Ok())
         return {};
-    name = QFileInfo(result.path).fileName();
+    name = LastName(result.path);
     const QPersistentModelIndex parentItem(parent);
     ExpandIndex(parentItem);
     // Reading the parent may already have listed the new folder; InsertFolder then returns it.
@@ -431,7 +464,7 @@ void CFileTreeCtrl::ExpandAll(const QModelIndex& index)
     setUpdatesEnabled(false);
     struct Pending {
         QPersistentModelIndex item;
-        std::optional<dev_t> device;
+        std::optional<quint64> device;
     };
     std::vector<Pending> pending{{QPersistentModelIndex(index), DeviceOf(m_model->PathOf(index))}};
     while (!pending.empty()) {
@@ -448,7 +481,7 @@ void CFileTreeCtrl::ExpandAll(const QModelIndex& index)
             // Into a network mount: another file system, known without asking the server.
             if (m_model->IsOnNetwork(child) && !m_model->IsOnNetwork(next.item))
                 continue;
-            const std::optional<dev_t> device = DeviceOf(m_model->PathOf(child));
+            const std::optional<quint64> device = DeviceOf(m_model->PathOf(child));
             if (next.device && device && *device != *next.device)
                 continue; // a mount point: another file system
             pending.push_back({QPersistentModelIndex(child), device});
@@ -471,6 +504,7 @@ bool CFileTreeCtrl::IsTreeKey(const QKeyEvent* event) const
     case Qt::Key_Left:
     case Qt::Key_Right: return mods == Qt::AltModifier;
     case Qt::Key_F10: return mods == Qt::ShiftModifier;
+    case Qt::Key_Asterisk: return (mods & ~Qt::ShiftModifier) == Qt::NoModifier; // Shift+8 on many layouts
     default: return false;
     }
 }
@@ -486,6 +520,13 @@ bool CFileTreeCtrl::event(QEvent* event)
 
 void CFileTreeCtrl::keyPressEvent(QKeyEvent* event)
 {
+    // QTreeView's own "*" (with any modifiers) expands everything below the item on the spot,
+    // following folder links and entering /proc, /sys and network mounts: ExpandAll does not.
+    if (event->key() == Qt::Key_Asterisk && state() != QAbstractItemView::EditingState) {
+        ExpandAll(currentIndex());
+        event->accept();
+        return;
+    }
     if (!IsTreeKey(event) || state() == QAbstractItemView::EditingState) {
         QTreeView::keyPressEvent(event);
         return;

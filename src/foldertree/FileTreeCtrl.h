@@ -7,8 +7,10 @@
 //
 // Navigation: every selection change records the item left behind in the Back list (at most
 // kMaxHistory + 1 entries), except the ones Back and Forward make themselves. History entries
-// are locations (the display names from the Desktop down), not items, so they survive collapses
-// and Refresh; an entry whose folder has gone is skipped and dropped when it is reached.
+// are locations (the items' keys from the Desktop down: their paths, or tokens for Computer and
+// Network), not items, so they survive collapses and Refresh; an entry whose folder has gone is
+// skipped and dropped when it is reached. Folders are always looked up by path, so a Desktop
+// folder named like a special item ("Computer", "Network", the login name) is reached.
 //
 // Folder operations: Open, ShowProperties, Rename (the label editor; the model renames on
 // disk), Delete (to the trash, or for good), CreateFolder and ExpandAll. No shell asks or
@@ -16,15 +18,21 @@
 //
 // Keys the tree takes before any window shortcut while it has the focus: Enter (open),
 // Alt+Enter (properties), Delete and Shift+Delete, F2 (rename), F5 (refresh), Backspace (up),
-// Alt+Left / Alt+Right (back / forward); Shift+F10 and the menu key are swallowed. While the
+// Alt+Left / Alt+Right (back / forward), "*" of the main keys or the keypad (Expand All, in
+// place of QTreeView's own unguarded one); Shift+F10 and the menu key are swallowed. While the
 // label editor is open, every key goes to the editor.
+//
+// The model reads the file system when asked for an item's children; the tree shows the wait
+// cursor while it does.
 //
 // Threads: GUI thread only.
 #include "foldertree/FolderTreeModel.h"
+#include "widgets/WaitCursor.h"
 
 #include <QStringList>
 #include <QTreeView>
 #include <functional>
+#include <optional>
 
 // The questions and reports of the folder operations. Unset members show message boxes over the
 // tree's window.
@@ -103,7 +111,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    using Location = QStringList; // display names from the Desktop down; empty = no item
+    using Location = QStringList; // FolderTreeModel::KeyOf from the Desktop down; empty = no item
 
     void OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void OnCollapsed(const QModelIndex& index);
@@ -126,4 +134,6 @@ private:
     QList<Location> m_forwardHistory; // most recent last
     Location m_currentLocation;       // the selected item's, kept for the next selection change
     bool m_navigating = false;        // set while a selection must not be recorded
+    int m_readingDepth = 0;           // nesting of the model's readingStarted/readingFinished
+    std::optional<WaitCursor> m_readingCursor;
 };

@@ -1,16 +1,13 @@
 #include "foldertree/FolderTreeModel.h"
 
+#include "engine/FileNameCodec.h"
 #include "platform/FileAttributes.h"
 #include "platform/FolderListing.h"
+#include "platform/PathStatus.h"
 #include "platform/SpecialFolders.h"
 #include "platform/WinColor.h"
-#include "widgets/WaitCursor.h"
 
-#include <pwd.h>
-#include <unistd.h>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QPersistentModelIndex>
 #include <QStandardPaths>
 #include <QTimer>
@@ -38,11 +35,22 @@ QString CleanDir(const QString& path)
     return QDir::cleanPath(path);
 }
 
-QString LoginName()
+QString HomeItemName()
 {
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name && *pw->pw_name)
-        return QString::fromLocal8Bit(pw->pw_name);
-    return QStringLiteral("Home");
+    const QString login = UserLoginName();
+    return login.isEmpty() ? QStringLiteral("Home") : login;
+}
+
+// The key of an item without a path; paths start with "/", so none equals it.
+QString KindKey(FolderTreeModel::Kind kind)
+{
+    return QStringLiteral("::%1").arg(int(kind));
+}
+
+// The last component of a path (plain string work: it may hold escaped bytes).
+QString LastName(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 QIcon DriveIcon(DriveType type)
@@ -58,11 +66,23 @@ QIcon DriveIcon(DriveType type)
 
 } // namespace
 
+// Announces a read of the file system for its lifetime.
+class FolderTreeModel::Reading {
+public:
+    explicit Reading(FolderTreeModel* model) : m_model(model) { Q_EMIT m_model->readingStarted(); }
+    ~Reading() { Q_EMIT m_model->readingFinished(); }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+private:
+    FolderTreeModel* m_model;
+};
+
 struct FolderTreeModel::Node {
     Kind kind = Kind::Folder;
     QString path;
-    QString displayName; // compared by lookups
-    QString text;        // shown
+    QString displayName; // compared by lookups; the real name, escaped bytes and all
+    QString text;        // shown: escaped bytes as U+FFFD
     QIcon icon;
     DriveType driveType = DriveType::Fixed;
     bool onNetwork = false;
@@ -100,7 +120,7 @@ void FolderTreeModel::ReadSources()
     QString desktop = CleanDir(m_sources.desktopPath ? *m_sources.desktopPath : DesktopFolder());
     // A desktop that is the home folder itself (XDG_DESKTOP_DIR=$HOME) would list the home
     // folder's children twice and catch every home path; a missing one has nothing to show.
-    if (desktop == m_homePath || !QFileInfo(desktop).isDir())
+    if (desktop == m_homePath || !StatPath(desktop).isDirectory)
         desktop.clear();
     m_desktopPath = desktop;
     m_shares = ShareList::Read(m_sources.usershareFolder ? *m_sources.usershareFolder
@@ -109,7 +129,7 @@ void FolderTreeModel::ReadSources()
 
 void FolderTreeModel::Refresh()
 {
-    const WaitCursor wait;
+    const Reading reading(this);
     m_folderIcon = QIcon::fromTheme(QStringLiteral("folder"));
     m_folderLinkIcon = QIcon::fromTheme(QStringLiteral("folder-link"), m_folderIcon);
     m_changing = true;
@@ -142,7 +162,7 @@ bool FolderTreeModel::OnNetworkMount(const QString& path) const
 
 bool FolderTreeModel::MediumPresent(const QString& mountPoint) const
 {
-    if (::access(QFile::encodeName(mountPoint).constData(), R_OK | X_OK) != 0)
+    if (!CanEnterFolder(mountPoint))
         return false;
     if (m_sources.mounts)
         return true;
@@ -162,7 +182,8 @@ std::unique_ptr<FolderTreeModel::Node> FolderTreeModel::MakeFolderNode(Node* par
     auto node = std::make_unique<Node>();
     node->kind = Kind::Folder;
     node->path = path;
-    node->displayName = node->text = entry.name;
+    node->displayName = entry.name;
+    node->text = DisplayFileName(entry.name);
     node->parent = parent;
     // A link into a network mount counts as network too: its target is never looked at here.
     node->onNetwork = entry.onNetwork || OnNetworkMount(path);
@@ -191,7 +212,7 @@ bool FolderTreeModel::ReadChildren(Node* node, std::vector<std::unique_ptr<Node>
     switch (node->kind) {
     case Kind::Desktop:
         if (!m_homePath.isEmpty())
-            special(Kind::Home, m_homePath, LoginName(), "user-home");
+            special(Kind::Home, m_homePath, HomeItemName(), "user-home");
         special(Kind::Computer, {}, QStringLiteral("Computer"), "computer");
         special(Kind::Network, {}, QStringLiteral("Network"), "network-workgroup");
         folder = m_desktopPath;
@@ -202,7 +223,7 @@ bool FolderTreeModel::ReadChildren(Node* node, std::vector<std::unique_ptr<Node>
             auto child = std::make_unique<Node>();
             child->kind = Kind::Drive;
             child->path = child->displayName = mount.mountPoint;
-            child->text = DriveDisplayName(mount);
+            child->text = DisplayFileName(DriveDisplayName(mount));
             child->driveType = mount.type;
             child->icon = DriveIcon(mount.type);
             child->onNetwork = mount.type == DriveType::Network;
@@ -222,7 +243,7 @@ bool FolderTreeModel::ReadChildren(Node* node, std::vector<std::unique_ptr<Node>
                 child->kind = Kind::NetworkPlace;
                 child->path = path;
                 child->displayName = name;
-                child->text = name;
+                child->text = DisplayFileName(name);
                 child->icon = QIcon::fromTheme(QStringLiteral("folder-remote"));
                 child->onNetwork = true;
                 child->parent = node;
@@ -230,7 +251,7 @@ bool FolderTreeModel::ReadChildren(Node* node, std::vector<std::unique_ptr<Node>
             };
             if (mount.gvfsRoot) {
                 for (const QString& path : GvfsPlaces(mount.mountPoint))
-                    place(path, QFileInfo(path).fileName());
+                    place(path, LastName(path));
             } else {
                 place(mount.mountPoint, DriveDisplayName(mount));
             }
@@ -243,14 +264,14 @@ bool FolderTreeModel::ReadChildren(Node* node, std::vector<std::unique_ptr<Node>
         if (node->kind == Kind::Drive &&
             (node->driveType == DriveType::Removable || node->driveType == DriveType::CdRom) && !MediumPresent(folder))
             return true; // no medium: nothing to list, and the button goes
-        if (!QFileInfo(folder).isDir())
+        if (!StatPath(folder).isDirectory)
             return false;
         break;
     }
     if (!folder.isEmpty()) {
         const auto subFolders = ListSubFolders(folder, [this](const QString& p) { return OnNetworkMount(p); });
         if (!subFolders)
-            return QFileInfo(folder).isDir(); // unreadable (no permission) but there: no children
+            return StatPath(folder).isDirectory; // unreadable (no permission) but there: no children
         const QString base = folder == QLatin1String("/") ? folder : folder + QLatin1Char('/');
         out.reserve(out.size() + subFolders->size());
         for (const SubFolder& entry : *subFolders)
@@ -331,9 +352,32 @@ FolderTreeModel::Kind FolderTreeModel::KindOf(const QModelIndex& index) const
 QModelIndex FolderTreeModel::FindChild(const QModelIndex& parent, const QString& name) const
 {
     const Node* node = NodeOf(parent);
-    for (const auto& child : node->children)
-        if (child->displayName == name)
+    for (const auto& child : node->children) {
+        const bool folder = child->kind == Kind::Folder || child->kind == Kind::Drive ||
+                            child->kind == Kind::NetworkPlace;
+        if (folder && child->displayName == name)
             return IndexOf(child.get());
+    }
+    return {};
+}
+
+QString FolderTreeModel::KeyOf(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return {};
+    const Node* node = NodeOf(index);
+    return node->path.isEmpty() ? KindKey(node->kind) : node->path;
+}
+
+QModelIndex FolderTreeModel::FindChildByKey(const QModelIndex& parent, const QString& key) const
+{
+    if (key.isEmpty())
+        return {};
+    const Node* node = NodeOf(parent);
+    for (const auto& child : node->children) {
+        if (child->path.isEmpty() ? KindKey(child->kind) == key : child->path == key)
+            return IndexOf(child.get());
+    }
     return {};
 }
 
@@ -435,8 +479,8 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const
     const Node* node = NodeOf(index);
     switch (role) {
     case Qt::DisplayRole: return node->text;
-    case Qt::EditRole: return node->displayName;
-    case Qt::ToolTipRole: return node->path.isEmpty() ? QVariant() : QVariant(node->path);
+    case Qt::EditRole: return DisplayFileName(node->displayName);
+    case Qt::ToolTipRole: return node->path.isEmpty() ? QVariant() : QVariant(DisplayFileName(node->path));
     case Qt::DecorationRole: return node->icon;
     case Qt::ForegroundRole:
         // The style draws selected items in the highlight colour, which gives the exception for
@@ -476,7 +520,7 @@ void FolderTreeModel::fetchMore(const QModelIndex& parent)
 {
     if (!canFetchMore(parent))
         return;
-    const WaitCursor wait;
+    const Reading reading(this);
     Node* node = NodeOf(parent);
     node->fetched = true;
     std::vector<std::unique_ptr<Node>> children;
@@ -516,6 +560,8 @@ bool FolderTreeModel::setData(const QModelIndex& index, const QVariant& value, i
     const QString name = value.toString();
     if (name.isEmpty())
         return false; // an emptied label is a cancelled edit
+    if (name == DisplayFileName(NodeOf(index)->displayName))
+        return true; // unchanged (the editor shows escaped bytes as U+FFFD: never write those back)
     const QString path = NodeOf(index)->path;
     const ShellResult result = RenameItem(index, name);
     if (!result.Ok()) {
@@ -547,7 +593,8 @@ ShellResult FolderTreeModel::RenameItem(const QModelIndex& index, const QString&
         return result;
     const QString oldPath = node->path;
     node->path = result.path;
-    node->displayName = node->text = newName;
+    node->displayName = newName;
+    node->text = DisplayFileName(newName);
     MovePaths(node, oldPath, result.path);
     Q_EMIT dataChanged(index, index);
     if (!node->children.empty()) {
@@ -564,12 +611,11 @@ QModelIndex FolderTreeModel::InsertFolder(const QModelIndex& parent, const QStri
     if (!parent.isValid())
         return {};
     EnsureFetched(parent);
-    const QString name = QFileInfo(path).fileName();
-    if (const QModelIndex existing = FindChild(parent, name); existing.isValid())
+    if (const QModelIndex existing = FindChildByKey(parent, path); existing.isValid())
         return existing;
     SubFolder entry;
-    entry.name = name;
-    entry.symLink = QFileInfo(path).isSymLink();
+    entry.name = LastName(path);
+    entry.symLink = StatPath(path, false).isSymLink;
     std::unique_ptr<Node> child = MakeFolderNode(node, path, entry);
     const auto at = std::find_if(node->children.begin(), node->children.end(), [&](const auto& sibling) {
         return Less(child->kind, child->displayName, sibling->kind, sibling->displayName);

@@ -13,6 +13,14 @@
 // Folder items (Kind::Folder) are editable: setData renames the folder on disk, never replacing
 // another item, and moves the paths of its descendants along.
 //
+// Names that are not valid UTF-8 are kept losslessly (engine/FileNameCodec.h): PathRole and
+// DisplayNameRole carry the real name, which the platform calls reach again; the label, the
+// tooltip and the editor show each such byte as U+FFFD.
+//
+// Reading the file system can take long (a large or a slow folder). The model does not show
+// that itself: readingStarted and readingFinished bracket every read, so that the view can
+// show a wait cursor.
+//
 // Threads: GUI thread only.
 #include "platform/FolderListing.h"
 #include "platform/MountTable.h"
@@ -66,8 +74,15 @@ public:
 
     QString PathOf(const QModelIndex& index) const;
     Kind KindOf(const QModelIndex& index) const;
-    // The child whose display name equals name exactly (Linux names are case-sensitive).
+    // The folder, drive or network place child whose display name equals name exactly (Linux
+    // names are case-sensitive). Never a special item: a folder named "Computer" is found, not
+    // the Computer item.
     QModelIndex FindChild(const QModelIndex& parent, const QString& name) const;
+    // What tells the item from its siblings: its path, or for an item without one (Computer,
+    // Network, a Desktop without a folder) a token that no path equals.
+    QString KeyOf(const QModelIndex& index) const;
+    // The child whose KeyOf is key; for a folder, its path.
+    QModelIndex FindChildByKey(const QModelIndex& parent, const QString& key) const;
     // The drive item of this mount point below Computer (Computer must have been read).
     QModelIndex DriveIndex(const QString& mountPoint) const;
     // Reads the item's children when they have not been read yet.
@@ -107,11 +122,16 @@ public:
     void fetchMore(const QModelIndex& parent) override;
 
 Q_SIGNALS:
+    // Around every read of the file system (Refresh, reading an item's children); nested pairs
+    // may occur.
+    void readingStarted();
+    void readingFinished();
     void itemRenamed(const QModelIndex& index, const QString& oldPath, const QString& newPath);
     void renameFailed(const QString& path, const QString& newName, const QString& reason);
 
 private:
     struct Node;
+    class Reading;
     Node* NodeOf(const QModelIndex& index) const;
     QModelIndex IndexOf(const Node* node) const;
     void ReadSources();

@@ -2,9 +2,10 @@
 
 #include "platform/FileAttributes.h"
 
+#include "engine/FileNameCodec.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <QFile>
 
 bool IsHiddenName(const QString& pathOrName)
 {
@@ -23,7 +24,7 @@ FileAttributes ReadFileAttributes(const QString& path, bool skipStatx)
         return attributes;
 
     struct statx stx {};
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = EncodeFileName(path);
     // AT_STATX_DONT_SYNC: take what the kernel has cached instead of asking a remote server.
     if (statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, STATX_TYPE, &stx) != 0)
         return attributes;

@@ -1,11 +1,12 @@
 #include "platform/FolderListing.h"
 
+#include "engine/FileNameCodec.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
-#include <QFile>
 #include <cerrno>
 #include <climits>
 #include <memory>
@@ -23,7 +24,7 @@ QString LinkTarget(int dirFd, const char* entry, const QString& folder)
     const ssize_t length = readlinkat(dirFd, entry, buffer, sizeof buffer);
     if (length <= 0 || size_t(length) >= sizeof buffer)
         return {};
-    QString target = QFile::decodeName(QByteArray(buffer, int(length)));
+    QString target = DecodeFileName(QByteArray(buffer, int(length)));
     if (!target.startsWith(QLatin1Char('/')))
         target = folder + QLatin1Char('/') + target;
     return QDir::cleanPath(target);
@@ -34,7 +35,7 @@ QString LinkTarget(int dirFd, const char* entry, const QString& folder)
 bool ForEachSubFolder(const QString& folder, const NetworkMountTest& onNetwork,
                       const std::function<bool(SubFolder&&)>& found)
 {
-    const QByteArray native = QFile::encodeName(folder);
+    const QByteArray native = EncodeFileName(folder);
     const int fd = open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -60,11 +61,8 @@ bool ForEachSubFolder(const QString& folder, const NetworkMountTest& onNetwork,
         }
         if (type != DT_DIR && type != DT_LNK)
             continue;
-        const QByteArray raw(entry->d_name);
         SubFolder sub;
-        sub.name = QFile::decodeName(raw);
-        if (QFile::encodeName(sub.name) != raw || sub.name.contains(QChar::ReplacementCharacter))
-            continue;
+        sub.name = DecodeFileName(entry->d_name);
         if (type == DT_LNK) {
             const QString target = LinkTarget(dirFd, entry->d_name, folder);
             if (target.isEmpty())

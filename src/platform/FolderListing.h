@@ -2,8 +2,9 @@
 // Lists a folder's sub-folders the way the folder tree needs them: one readdir pass, the entry
 // types taken from the directory itself, and symbolic links followed only when their target does
 // not lie on a network mount, so that a link to a dead server never hangs the caller. Dot names
-// are hidden; names that do not survive decoding are left out (they could not be opened again
-// by their decoded path).
+// are hidden. Names are decoded losslessly (engine/FileNameCodec.h): a name that is not valid
+// UTF-8 is listed too, and its SubFolder::name leads back to the same folder through the
+// platform calls; show it with DisplayFileName.
 //
 // Threads: reentrant; call from any thread.
 

@@ -2,6 +2,7 @@
 
 #include "platform/MountTable.h"
 
+#include "engine/FileNameCodec.h"
 #include "platform/SpecialFolders.h"
 
 #include <sys/stat.h>
@@ -104,7 +105,7 @@ QString DecodeMountInfoField(const QByteArray& field)
             out += field[i];
         }
     }
-    return QFile::decodeName(out);
+    return DecodeFileName(out);
 }
 
 QString DecodeLabelName(const QByteArray& name)
@@ -238,7 +239,7 @@ std::vector<MountEntry> ReadMountTable()
         if (entry.type == DriveType::Network)
             return false; // never stat a network mount point
         struct stat st {};
-        const QByteArray native = QFile::encodeName(entry.mountPoint);
+        const QByteArray native = EncodeFileName(entry.mountPoint);
         if (lstat(native.constData(), &st) != 0)
             return true;
         return !S_ISDIR(st.st_mode);

@@ -54,7 +54,8 @@ std::vector<MountEntry> ParseMountInfo(const QByteArray& text, const MountSource
 // cannot be read.
 std::vector<MountEntry> ReadMountTable();
 
-// "\040" and the other octal escapes of mountinfo fields.
+// "\040" and the other octal escapes of mountinfo fields; the bytes are then decoded losslessly
+// (engine/FileNameCodec.h), so a mount point that is not valid UTF-8 can still be reached.
 QString DecodeMountInfoField(const QByteArray& field);
 // "\x20" escapes of the names in /dev/disk/by-label.
 QString DecodeLabelName(const QByteArray& name);

@@ -3,7 +3,10 @@
 
 #include "platform/ShellOperations.h"
 
+#include "engine/FileNameCodec.h"
+
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDBusConnection>
@@ -12,7 +15,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 #include <cerrno>
@@ -55,16 +58,44 @@ ShellResult Failure(ShellError error)
 bool IsExistingFolder(const QString& path)
 {
     struct stat st {};
-    return !path.isEmpty() && stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !path.isEmpty() && stat(EncodeFileName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The path of name inside folder (plain string work: the names may hold escaped bytes).
+QString ChildPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// The first error of the running removal walk (nftw's callback has no context of its own).
+thread_local int t_removeError = 0;
+
+// Removes one entry of a depth-first walk: folders after their contents, everything else
+// (links included) by unlink. Goes on after a failure, so that as much as possible is removed.
+int RemoveWalkedEntry(const char* path, const struct stat*, int type, struct FTW*)
+{
+    const bool folder = type == FTW_DP || type == FTW_DNR;
+    if ((folder ? rmdir(path) : unlink(path)) != 0 && t_removeError == 0)
+        t_removeError = errno;
+    return 0;
 }
 
 } // namespace
+
+QString LocalFileUri(const QString& path)
+{
+    if (!HasEscapedBytes(path))
+        return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    return QStringLiteral("file://") + QString::fromLatin1(EncodeFileName(path).toPercentEncoding("/"));
+}
 
 bool OpenWithDesktop(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!HasEscapedBytes(path))
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {LocalFileUri(path)});
 }
 
 void ShowProperties(const QStringList& paths)
@@ -76,7 +107,7 @@ void ShowProperties(const QStringList& paths)
         return;
     QStringList urls;
     for (const QString& path : paths)
-        urls.append(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+        urls.append(LocalFileUri(path));
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItemProperties"));
@@ -91,8 +122,12 @@ ShellResult MoveToTrash(const QString& path)
     if (path.isEmpty())
         return Failure(ShellError::NotFound);
     struct stat st {};
-    if (lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (lstat(EncodeFileName(path).constData(), &st) != 0)
         return FromErrno(errno);
+    // QFile::moveToTrash encodes the path with QFile::encodeName, which turns such bytes into "?":
+    // it would trash another item, or none.
+    if (HasEscapedBytes(path))
+        return Failure(ShellError::UnsupportedName);
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataHome.isEmpty() || !QDir().mkpath(dataHome))
         return Failure(ShellError::TrashUnavailable);
@@ -111,7 +146,7 @@ ShellResult DeletePermanently(const QString& path)
 {
     if (path.isEmpty())
         return Failure(ShellError::NotFound);
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = EncodeFileName(path);
     struct stat st {};
     if (lstat(native.constData(), &st) != 0)
         return FromErrno(errno);
@@ -121,11 +156,17 @@ ShellResult DeletePermanently(const QString& path)
             return FromErrno(errno);
         return Success(path);
     }
-    // removeRecursively does not descend through symbolic links: it removes the links.
-    if (!QDir(path).removeRecursively()) {
+    // Depth first, on the entries' own bytes; FTW_PHYS: links are removed, never followed;
+    // FTW_MOUNT: a file system mounted inside is left alone (its mount point then stays).
+    t_removeError = 0;
+    const int walked = nftw(native.constData(), &RemoveWalkedEntry, 32, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
+    const int error = walked != 0 ? errno : t_removeError;
+    if (lstat(native.constData(), &st) == 0 || errno != ENOENT) {
         // Part of the folder may be gone already; the caller re-reads what is left.
-        if (lstat(native.constData(), &st) == 0 || errno != ENOENT)
-            return Failure(ShellError::Failed);
+        ShellResult result = Failure(error == EACCES || error == EPERM || error == EROFS ? ShellError::PermissionDenied
+                                                                                         : ShellError::Failed);
+        result.sysError = error;
+        return result;
     }
     return Success(path);
 }
@@ -142,14 +183,15 @@ ShellResult RenameNoReplace(const QString& from, const QString& newName)
         return Failure(ShellError::InvalidName);
     if (from.isEmpty())
         return Failure(ShellError::NotFound);
-    const QFileInfo fromInfo(from);
-    const QString target = QDir(fromInfo.path()).filePath(newName);
-    const QByteArray nativeFrom = QFile::encodeName(from);
-    const QByteArray nativeTo = QFile::encodeName(target);
+    const qsizetype slash = from.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : from.left(slash);
+    const QString target = ChildPath(folder, newName);
+    const QByteArray nativeFrom = EncodeFileName(from);
+    const QByteArray nativeTo = EncodeFileName(target);
     struct stat st {};
     if (lstat(nativeFrom.constData(), &st) != 0)
         return FromErrno(errno);
-    if (fromInfo.fileName() == newName)
+    if (from.mid(slash + 1) == newName)
         return Success(from);
 
     if (renameat2(AT_FDCWD, nativeFrom.constData(), AT_FDCWD, nativeTo.constData(), RENAME_NOREPLACE) == 0)
@@ -187,12 +229,11 @@ ShellResult CreateUniqueFolder(const QString& parent)
 {
     if (!IsExistingFolder(parent))
         return Failure(ShellError::NotFound);
-    const QDir dir(parent);
     constexpr int kMaxTries = 10000;
     for (int n = 1; n <= kMaxTries; ++n) {
         const QString name = n == 1 ? QStringLiteral("New Folder") : QStringLiteral("New Folder (%1)").arg(n);
-        const QString path = dir.filePath(name);
-        if (mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+        const QString path = ChildPath(parent, name);
+        if (mkdir(EncodeFileName(path).constData(), 0777) == 0)
             return Success(path);
         if (errno != EEXIST)
             return FromErrno(errno);
@@ -206,8 +247,8 @@ ShellResult CreateNamedFolder(const QString& parent, const QString& name)
         return Failure(ShellError::InvalidName);
     if (!IsExistingFolder(parent))
         return Failure(ShellError::NotFound);
-    const QString path = QDir(parent).filePath(name);
-    if (mkdir(QFile::encodeName(path).constData(), 0777) != 0)
+    const QString path = ChildPath(parent, name);
+    if (mkdir(EncodeFileName(path).constData(), 0777) != 0)
         return FromErrno(errno);
     return Success(path);
 }
@@ -221,6 +262,8 @@ QString ShellErrorText(const ShellResult& result)
     case ShellError::NotFound: return QStringLiteral("it no longer exists");
     case ShellError::PermissionDenied: return QStringLiteral("permission denied");
     case ShellError::TrashUnavailable: return QStringLiteral("there is no Trash for this location");
+    case ShellError::UnsupportedName:
+        return QStringLiteral("its path holds a name that is not valid UTF-8, which the Trash cannot take");
     case ShellError::Failed: break;
     }
     return result.sysError != 0 ? qt_error_string(result.sysError) : QStringLiteral("the operation failed");

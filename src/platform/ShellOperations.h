@@ -2,7 +2,9 @@
 // The folder operations a Windows shell would perform: open with the desktop's handler, show the
 // file manager's properties, move to the trash, delete for good, rename and create a folder.
 // No shell confirms or reports anything here: each operation returns an error value and the
-// caller shows its own messages.
+// caller shows its own messages. Paths go to the system as their real bytes
+// (engine/FileNameCodec.h), so names that are not valid UTF-8 are handled, except by the trash,
+// which is Qt's and refuses such a path (UnsupportedName) rather than act on another one.
 //
 // Threads: OpenWithDesktop and ShowProperties on the GUI thread; the file operations are
 // reentrant and may run on any thread. MoveToTrash reads environment-dependent locations
@@ -18,6 +20,7 @@ enum class ShellError {
     NotFound,
     PermissionDenied,
     TrashUnavailable, // no usable trash folder (for example on another file system)
+    UnsupportedName,  // the path holds a name that is not valid UTF-8, which the trash cannot take
     Failed,           // anything else; sysError tells more when it is set
 };
 
@@ -29,7 +32,12 @@ struct ShellResult {
     bool Ok() const { return error == ShellError::None; }
 };
 
-// Opens the file or folder with the desktop's handler; false when none could be started.
+// The file: URI of a local path, fully encoded. A name that is not valid UTF-8 keeps its bytes,
+// percent-encoded: QUrl cannot carry them (it decodes them to U+FFFD, naming another file).
+QString LocalFileUri(const QString& path);
+
+// Opens the file or folder with the desktop's handler; false when none could be started. A path
+// that QUrl cannot carry goes to xdg-open as its URI, as Qt itself would pass it.
 bool OpenWithDesktop(const QString& path);
 
 // Asks the file manager (org.freedesktop.FileManager1) to show the properties of the paths.
@@ -43,7 +51,8 @@ ShellResult MoveToTrash(const QString& path);
 
 // Deletes a file, a symbolic link (the link, never its target) or a folder with everything in it.
 // Symbolic links inside the folder are removed themselves; the folders they point to are left
-// alone. A partly deleted folder is reported as Failed.
+// alone, and so is every file system mounted inside the folder. A partly deleted folder is
+// reported as Failed (PermissionDenied when that was the reason), with the first error.
 ShellResult DeletePermanently(const QString& path);
 
 // True for a name that stays inside its folder: not empty, not "." or "..", no "/" and no NUL.

@@ -2,9 +2,15 @@
 
 #include "platform/SpecialFolders.h"
 
+#include "engine/FileNameCodec.h"
+
+#include <pwd.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <vector>
 
 QString DesktopFolder()
 {
@@ -19,6 +25,22 @@ QString HomeFolder()
 QString MusicFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+}
+
+QString UserLoginName()
+{
+    // getpwuid_r, not getpwuid: the result must not live in a buffer that other threads share.
+    const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? size_t(suggested) : size_t(1024));
+    passwd entry{};
+    passwd* found = nullptr;
+    int error = 0;
+    while ((error = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < 1024 * 1024)
+        buffer.resize(buffer.size() * 2);
+    if (error != 0 || !found || !found->pw_name)
+        return {};
+    return QString::fromLocal8Bit(found->pw_name);
 }
 
 bool PathHasPrefix(const QString& path, const QString& prefix)
@@ -46,7 +68,7 @@ ShareList ShareList::Read(const QString& usershareFolder)
         while (!file.atEnd() && file.pos() < 64 * 1024) {
             const QByteArray line = file.readLine(4096).trimmed();
             if (line.startsWith("path=")) {
-                const QString path = QString::fromUtf8(line.mid(5));
+                const QString path = DecodeFileName(line.mid(5));
                 if (path.startsWith(QLatin1Char('/')))
                     list.m_paths.append(QDir::cleanPath(path));
                 break;

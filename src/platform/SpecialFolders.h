@@ -1,5 +1,5 @@
 #pragma once
-// Known folders (desktop, home, music) and the shared-folder test, which stands in for the
+// Known folders (desktop, home, music), the user's login name, and the shared-folder test, which stands in for the
 // system's share list with the Samba usershares that `net usershare add` writes: one file per
 // share in /var/lib/samba/usershares, holding a "path=" line. That folder is often readable only
 // by the sambashare group; when it cannot be read no folder counts as shared.
@@ -15,6 +15,10 @@
 QString DesktopFolder();
 QString HomeFolder();
 QString MusicFolder();
+
+// The login name of the user running the program, from the user database; empty when the
+// database has no entry for the user.
+QString UserLoginName();
 
 // True when path equals prefix or continues it with "/" ("/srv/music" is inside "/srv" but not
 // inside "/srv/mus"). Both are cleaned first, so a trailing "/" does not matter.

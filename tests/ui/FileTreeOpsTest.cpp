@@ -1,10 +1,12 @@
 // The folder tree's navigation and folder operations: Back/Forward/Up history, the tree's own
-// keys, Create Folder, Rename, Delete, Expand All, the shared emblem's flag and a removable drive
-// without its medium. Everything runs against the fixture home folder and mount table.
+// keys, Create Folder, Rename, Delete (of folders whose names are not UTF-8 too), Expand All and
+// the "*" keys, the shared emblem's flag and a removable drive without its medium. Everything runs against the fixture
+// home folder and mount table.
 
 #include "FolderTreeFixture.h"
 #include "QtPrinters.h"
 #include "ScopedDataHome.h"
+#include "engine/FileNameCodec.h"
 #include "foldertree/FileTreeCtrl.h"
 
 #include <QAbstractItemModelTester>
@@ -26,6 +28,7 @@ protected:
     {
         m_testers.clear();
         EXPECT_TRUE(ModelTesterLog::Messages().isEmpty()) << ModelTesterLog::Messages().join("\n").toStdString();
+        FileTreeTest::TearDown();
     }
 
     // A shown tree whose questions are answered by m_answer and whose reports are collected.
@@ -35,7 +38,7 @@ protected:
         FolderTreePrompts prompts;
         prompts.ask = [this](const QString&, const QString& text) {
             m_questions.append(text);
-            return m_answer;
+            return m_answers.isEmpty() ? m_answer : m_answers.takeFirst();
         };
         prompts.tell = [this](const QString&, const QString& text) { m_reports.append(text); };
         tree->SetPrompts(prompts);
@@ -75,6 +78,7 @@ protected:
     ModelTesterLog m_log;
     std::vector<std::unique_ptr<QAbstractItemModelTester>> m_testers; // track their model by QPointer
     bool m_answer = true;
+    QList<bool> m_answers; // the next answers, one per question, before m_answer
     QStringList m_questions;
     QStringList m_reports;
 };
@@ -372,6 +376,87 @@ TEST_F(FileTreeOpsTest, ExpandAllStopsAtFolderLinksAndNetworkMounts)
     const QModelIndex jazz = tree->Model()->FindChild(music, QStringLiteral("jazz"));
     ASSERT_TRUE(jazz.isValid());
     EXPECT_FALSE(tree->Model()->IsFetched(jazz));
+}
+
+TEST_F(FileTreeOpsTest, StarKeysExpandAllWithItsSafeguards)
+{
+    FolderTreeModel::Sources sources = FixtureOnlySources();
+    MountEntry share; // a network share mounted inside the home folder
+    share.mountPoint = Home("Music/jazz");
+    share.fsType = QStringLiteral("cifs");
+    share.source = QStringLiteral("//nas/jazz");
+    share.type = DriveType::Network;
+    sources.mounts->push_back(share);
+    ASSERT_TRUE(QDir().mkpath(Home("Music/jazz/Modal")));
+    ASSERT_TRUE(QFile::link(m_data, Home("Music/Rock/data"))); // a link to another disk
+
+    struct Key {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Key& key : {Key{"keypad *", Qt::KeypadModifier}, Key{"Shift+8 *", Qt::ShiftModifier},
+                           Key{"plain *", Qt::NoModifier}, Key{"Ctrl+*", Qt::ControlModifier}}) {
+        auto tree = Tree(sources);
+        tree->setCurrentIndex(tree->Model()->HomeIndex());
+        tree->setFocus();
+        QTest::keyClick(tree.get(), Qt::Key_Asterisk, key.modifiers);
+        FolderTreeModel* model = tree->Model();
+        const QModelIndex music = HomeChild(*tree, QStringLiteral("Music"));
+        const QModelIndex rock = model->FindChild(music, QStringLiteral("Rock"));
+        EXPECT_TRUE(tree->isExpanded(rock)) << key.name;
+        EXPECT_EQ(ChildTexts(*model, rock), QStringLiteral("Classic|data")) << key.name;
+        // Not followed: folder links and the network mount.
+        for (const QModelIndex& stop :
+             {model->FindChild(rock, QStringLiteral("data")), HomeChild(*tree, QStringLiteral("link")),
+              model->FindChild(music, QStringLiteral("jazz"))}) {
+            ASSERT_TRUE(stop.isValid()) << key.name;
+            EXPECT_FALSE(model->IsFetched(stop)) << key.name << " " << stop.data().toString().toStdString();
+        }
+    }
+}
+
+TEST_F(FileTreeOpsTest, FoldersWhoseNamesAreNotUtf8AreRenamedAndDeletedByTheirRealPath)
+{
+    const ScopedDataHome dataHome(m_home, Home(".local/share"));
+    const QByteArray home = QFile::encodeName(m_home);
+    ASSERT_TRUE(MakeRawFolder(home + "/caf\xe9/\xe9t\xe9"));
+    ASSERT_TRUE(MakeRawFolder(home + "/na\xefve"));
+    auto tree = Tree();
+    CheckModel(*tree);
+    FolderTreeModel* model = tree->Model();
+    tree->expand(model->HomeIndex());
+    const QModelIndex cafe = model->FindChildByKey(model->HomeIndex(), DecodeFileName(home + "/caf\xe9"));
+    ASSERT_TRUE(cafe.isValid());
+
+    // An edit that leaves the shown name as it was writes nothing back; a new name renames.
+    EXPECT_TRUE(model->setData(cafe, QStringLiteral("caf\uFFFD")));
+    EXPECT_TRUE(RawExists(home + "/caf\xe9"));
+    EXPECT_FALSE(RawExists(home + "/caf\xef\xbf\xbd"));
+    ASSERT_TRUE(model->setData(cafe, QStringLiteral("Caf\u00e9")));
+    EXPECT_FALSE(RawExists(home + "/caf\xe9"));
+    EXPECT_TRUE(RawExists(home + "/Caf\xc3\xa9/\xe9t\xe9"));
+    EXPECT_EQ(model->PathOf(cafe), m_home + QStringLiteral("/Caf\u00e9"));
+
+    // The trash cannot take such a name: the tree says so and offers to delete for good.
+    const QModelIndex naive = model->FindChildByKey(model->HomeIndex(), DecodeFileName(home + "/na\xefve"));
+    ASSERT_TRUE(naive.isValid());
+    m_answers = {true, false};
+    EXPECT_FALSE(tree->Delete(naive, false));
+    EXPECT_TRUE(RawExists(home + "/na\xefve"));
+    ASSERT_EQ(m_questions.size(), 2);
+    EXPECT_EQ(
+        m_questions.last(),
+        QStringLiteral("The folder \"na\uFFFDve\" cannot be moved to the Trash: its path holds a name that is not "
+                       "valid UTF-8, which the Trash cannot take.\n\nDo you want to delete it for good instead?"));
+
+    EXPECT_TRUE(tree->Delete(naive, false));
+    EXPECT_FALSE(RawExists(home + "/na\xefve"));
+
+    // For good, with a name inside that is not UTF-8 either.
+    const QModelIndex renamed = model->FindChildByKey(model->HomeIndex(), m_home + QStringLiteral("/Caf\u00e9"));
+    ASSERT_TRUE(tree->Delete(renamed, true));
+    EXPECT_FALSE(RawExists(home + "/Caf\xc3\xa9"));
+    EXPECT_TRUE(m_reports.isEmpty()) << m_reports.join('\n').toStdString();
 }
 
 TEST_F(FileTreeOpsTest, SharedFoldersAndRemovableDrivesWithoutMedium)

@@ -1,20 +1,25 @@
 // The folder tree: its top items, the volumes below Computer, lazy reading and forgetting,
-// hidden folders, sibling order, selecting by path, the selection signal and vanished folders.
+// hidden folders, names that are not UTF-8, sibling order, selecting by path (Desktop folders
+// named like the special items included), the selection signal, vanished folders and the wait
+// cursor.
 // Everything runs against a fixture home folder and a fixture mount table.
 
 #include "FolderTreeFixture.h"
 #include "QtPrinters.h"
+#include "engine/FileNameCodec.h"
 #include "foldertree/FileTreeCtrl.h"
 #include "foldertree/FolderTreeModel.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -146,8 +151,6 @@ TEST_F(FileTreeTest, LinksToFoldersAreListedButLinksIntoNetworkMountsAreNotFollo
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     ASSERT_TRUE(QFile::link(file.fileName(), m_home + QStringLiteral("/filelink")));
-    const QByteArray badName = QFile::encodeName(m_home) + "/bad\xff"; // not UTF-8
-    ASSERT_EQ(::mkdir(badName.constData(), 0755), 0);
 
     FolderTreeModel model(FixtureOnlySources());
     model.EnsureFetched(model.HomeIndex());
@@ -158,8 +161,102 @@ TEST_F(FileTreeTest, LinksToFoldersAreListedButLinksIntoNetworkMountsAreNotFollo
     const QModelIndex docs = model.FindChild(model.HomeIndex(), QStringLiteral("docs"));
     EXPECT_TRUE(docs.data(FolderTreeModel::SymLinkRole).toBool());
     EXPECT_FALSE(model.hasChildren(docs)); // read: Documents is empty
-    // QTemporaryDir cannot remove a name that does not decode.
-    EXPECT_EQ(::rmdir(badName.constData()), 0);
+}
+
+TEST_F(FileTreeTest, FoldersWhoseNamesAreNotUtf8AreShownAndKeepTheirRealPath)
+{
+    const QByteArray home = QFile::encodeName(m_home);
+    ASSERT_TRUE(MakeRawFolder(home + "/bad\xff"));              // empty
+    ASSERT_TRUE(MakeRawFolder(home + "/caf\xe9/inner/deeper")); // Latin-1, with sub-folders
+    ASSERT_TRUE(MakeRawFolder(home + "/caf\xe9/\xfe\xff"));
+    const QString cafe = DecodeFileName(home + "/caf\xe9");
+
+    CFileTreeCtrl tree(FixtureOnlySources());
+    FolderTreeModel* model = tree.Model();
+    tree.expand(model->HomeIndex());
+    EXPECT_EQ(ChildTexts(*model, model->HomeIndex()),
+              QStringLiteral("bad\uFFFD|bravo|caf\uFFFD|Desktop|Documents|link|Music"));
+    const QModelIndex item = model->FindChildByKey(model->HomeIndex(), cafe);
+    ASSERT_TRUE(item.isValid());
+    EXPECT_EQ(EncodeFileName(model->PathOf(item)), home + "/caf\xe9");
+    EXPECT_EQ(item.data(Qt::ToolTipRole).toString(), m_home + QStringLiteral("/caf\uFFFD"));
+    EXPECT_EQ(item.data(Qt::EditRole).toString(), QStringLiteral("caf\uFFFD"));
+    EXPECT_TRUE(model->hasChildren(item));
+    EXPECT_FALSE(model->hasChildren(model->FindChildByKey(model->HomeIndex(), DecodeFileName(home + "/bad\xff"))));
+
+    // Selected, it is a folder that exists (not one that vanished), and it reports its real path.
+    QSignalSpy selected(&tree, &CFileTreeCtrl::folderSelected);
+    tree.setCurrentIndex(item);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.at(0).at(0).toString(), cafe);
+    EXPECT_TRUE(QPersistentModelIndex(item).isValid());
+    tree.expand(item);
+    EXPECT_EQ(ChildTexts(*model, item), QStringLiteral("inner|\uFFFD\uFFFD"));
+
+    // Reached by path, and back again through the history.
+    ASSERT_TRUE(tree.SetSelectedPath(cafe + QStringLiteral("/inner/deeper")));
+    EXPECT_EQ(tree.SelectedPath(), cafe + QStringLiteral("/inner/deeper"));
+    ASSERT_TRUE(tree.GoBack());
+    EXPECT_EQ(tree.SelectedPath(), cafe + QStringLiteral("/inner"));
+}
+
+TEST_F(FileTreeTest, DesktopFoldersNamedLikeTheSpecialItemsAreReachable)
+{
+    FolderTreeModel probe(m_sources);
+    const QString login = probe.HomeIndex().data(FolderTreeModel::DisplayNameRole).toString();
+    for (const QString& name : {QStringLiteral("Computer"), login})
+        ASSERT_TRUE(QDir().mkpath(m_desktop + QLatin1Char('/') + name + QStringLiteral("/inner")));
+
+    CFileTreeCtrl tree(m_sources);
+    FolderTreeModel* model = tree.Model();
+    // Created through the tree: the new item is the folder, not the special item of that name.
+    QString network = QStringLiteral("Network");
+    const QModelIndex created = tree.CreateFolder(model->DesktopIndex(), network);
+    ASSERT_TRUE(created.isValid());
+    EXPECT_EQ(model->KindOf(created), Kind::Folder);
+    EXPECT_EQ(model->PathOf(created), m_desktop + QStringLiteral("/Network"));
+    ASSERT_TRUE(QDir().mkpath(m_desktop + QStringLiteral("/Network/inner")));
+    tree.Refresh(); // the new folder got no expand button when it was empty
+
+    for (const QString& name : {QStringLiteral("Computer"), QStringLiteral("Network"), login}) {
+        const QString folder = m_desktop + QLatin1Char('/') + name;
+        ASSERT_TRUE(tree.SetSelectedPath(folder + QStringLiteral("/inner"))) << name.toStdString();
+        EXPECT_EQ(tree.SelectedPath(), folder + QStringLiteral("/inner"));
+        ASSERT_TRUE(tree.SetSelectedPath(folder)) << name.toStdString();
+        EXPECT_EQ(model->KindOf(tree.currentIndex()), Kind::Folder) << name.toStdString();
+        EXPECT_EQ(model->FindChild(model->DesktopIndex(), name), tree.currentIndex()) << name.toStdString();
+    }
+    // History and Refresh find the folders again too.
+    ASSERT_TRUE(tree.SetSelectedPath(m_desktop + QStringLiteral("/Computer")));
+    ASSERT_TRUE(tree.SetSelectedPath(m_desktop + QStringLiteral("/Network")));
+    ASSERT_TRUE(tree.GoBack());
+    EXPECT_EQ(tree.SelectedPath(), m_desktop + QStringLiteral("/Computer"));
+    EXPECT_EQ(model->KindOf(tree.currentIndex()), Kind::Folder);
+    tree.Refresh();
+    EXPECT_EQ(tree.SelectedPath(), m_desktop + QStringLiteral("/Computer"));
+    EXPECT_EQ(model->KindOf(tree.currentIndex()), Kind::Folder);
+}
+
+TEST_F(FileTreeTest, TheTreeNotTheModelShowsTheWaitCursorWhileFoldersAreRead)
+{
+    // The cursor shape while the rows of an expansion go in, or nothing when none is set.
+    const auto cursorWhileReading = [](FolderTreeModel& model, const std::function<void()>& expand) {
+        std::optional<Qt::CursorShape> seen;
+        const auto connection = QObject::connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, [&] {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            seen = cursor ? cursor->shape() : Qt::BlankCursor;
+        });
+        expand();
+        QObject::disconnect(connection);
+        return seen;
+    };
+    FolderTreeModel bare(FixtureOnlySources());
+    EXPECT_EQ(cursorWhileReading(bare, [&] { bare.EnsureFetched(bare.HomeIndex()); }), Qt::BlankCursor);
+
+    CFileTreeCtrl tree(FixtureOnlySources());
+    EXPECT_EQ(cursorWhileReading(*tree.Model(), [&] { tree.expand(tree.Model()->HomeIndex()); }), Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(FileTreeTest, ModelStaysConsistentWhileExpandingCollapsingAndRefreshing)

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <filesystem>
 
 // The children's texts, joined with "|" so that failures print readably.
 inline QString ChildTexts(const QAbstractItemModel& model, const QModelIndex& parent)
@@ -22,6 +23,27 @@ inline QString ChildTexts(const QAbstractItemModel& model, const QModelIndex& pa
 inline QByteArray Escaped(const QString& path)
 {
     return path.toUtf8().replace(" ", "\\040");
+}
+
+// Makes the folder (and the folders above it) named by raw bytes, which need not be UTF-8.
+inline bool MakeRawFolder(const QByteArray& path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path.toStdString()), error);
+    return !error;
+}
+
+inline bool RawExists(const QByteArray& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(std::filesystem::path(path.toStdString()), error));
+}
+
+// Removes the temporary folder with names that are not UTF-8 in it, which QTemporaryDir cannot.
+inline void RemoveRawTree(const QTemporaryDir& dir)
+{
+    std::error_code error;
+    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(dir.path()).toStdString()), error);
 }
 
 // A home folder with a desktop, a data drive, a CD, an NFS mount and a gvfs mount, all in a
@@ -85,6 +107,8 @@ protected:
         m_sources.homePath = m_home;
         m_sources.desktopPath = m_desktop;
     }
+
+    void TearDown() override { RemoveRawTree(m_dir); }
 
     // Without "/": QAbstractItemModelTester reads every folder it can reach.
     FolderTreeModel::Sources FixtureOnlySources() const

@@ -1,19 +1,25 @@
 // The shell stand-ins of the platform layer: the mount table, known folders and usershares, file
-// attributes, and the folder operations (trash, delete, rename, new folder).
+// attributes, and the folder operations (trash, delete, rename, new folder), on names that are not
+// UTF-8 too.
 
 #include "QtPrinters.h"
 #include "ScopedDataHome.h"
+#include "engine/FileNameCodec.h"
 #include "platform/FileAttributes.h"
+#include "platform/FolderListing.h"
 #include "platform/MountTable.h"
+#include "platform/PathStatus.h"
 #include "platform/ShellOperations.h"
 #include "platform/SpecialFolders.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <optional>
 
 namespace {
@@ -453,6 +459,37 @@ TEST(Shell, CreateUniqueFolderTakesTheNextFreeName)
     EXPECT_EQ(CreateUniqueFolder(dir.filePath(QStringLiteral("missing"))).error, ShellError::NotFound);
     EXPECT_EQ(CreateUniqueFolder(dir.filePath(QStringLiteral("New Folder (3)"))).error, ShellError::NotFound);
     EXPECT_EQ(CreateUniqueFolder(QString()).error, ShellError::NotFound);
+}
+
+TEST(Shell, NamesThatAreNotUtf8AreReachedByTheirBytes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/caf\xe9";
+    const QString parent = DecodeFileName(raw);
+    ASSERT_EQ(::mkdir(raw.constData(), 0755), 0);
+
+    EXPECT_TRUE(CreateNamedFolder(parent, QStringLiteral("\u00e9t\u00e9")).Ok());
+    const ShellResult unique = CreateUniqueFolder(parent);
+    ASSERT_TRUE(unique.Ok());
+    EXPECT_EQ(EncodeFileName(unique.path), raw + "/New Folder");
+    const auto listed = ListSubFolders(parent, {});
+    ASSERT_TRUE(listed.has_value());
+    QStringList names;
+    for (const SubFolder& folder : *listed)
+        names.append(folder.name);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("New Folder"), QStringLiteral("\u00e9t\u00e9")}));
+    EXPECT_TRUE(StatPath(unique.path).isDirectory);
+
+    // The URI keeps the byte; the one of a UTF-8 path is Qt's own.
+    EXPECT_EQ(LocalFileUri(parent).toStdString(),
+              (QUrl::fromLocalFile(dir.path()).toString(QUrl::FullyEncoded) + "/caf%E9").toStdString());
+    const QString plain = dir.filePath(QStringLiteral("plain \u00e9"));
+    EXPECT_EQ(LocalFileUri(plain), QUrl::fromLocalFile(plain).toString(QUrl::FullyEncoded));
+
+    EXPECT_TRUE(DeletePermanently(parent).Ok()); // QTemporaryDir could not remove it
+    EXPECT_FALSE(StatPath(parent, false).exists);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// Pictures of the folder tree for review: expanded a few levels with a folder selected, and as
-// the left pane of the splitter, shown and hidden. Each test also checks what its picture relies
-// on. The pictures go to QV_SCREENSHOT_DIR.
+// Pictures of the folder tree for review: expanded a few levels with a folder selected (and a
+// folder whose name is not UTF-8 in view), and as the left pane of the splitter, shown and hidden. Each test also
+// checks what its picture relies on. The pictures go to QV_SCREENSHOT_DIR.
 
 #include "FolderTreeFixture.h"
 #include "foldertree/FileTreeCtrl.h"
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +35,8 @@ protected:
             ASSERT_TRUE(QDir().mkpath(m_home + QLatin1Char('/') + QLatin1String(folder)));
         ASSERT_TRUE(QDir().mkpath(m_data + QStringLiteral("/Albums/2024")));
         ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("mnt/cd"))));
+        // Written under a Latin-1 locale.
+        ASSERT_TRUE(MakeRawFolder(QFile::encodeName(m_home) + "/Music/Chanson d'\xe9t\xe9"));
 
         MountSources mountSources;
         mountSources.sysfsRoot = m_dir.filePath(QStringLiteral("sys")); // missing: nothing removable
@@ -50,6 +53,8 @@ protected:
         m_sources.homePath = m_home;
         m_sources.desktopPath = m_home + QStringLiteral("/Desktop");
     }
+
+    void TearDown() override { RemoveRawTree(m_dir); }
 
     // The selected row lies wholly inside the viewport's height, with its icon.
     static void ExpectSelectionVisible(const CFileTreeCtrl& tree)
@@ -89,6 +94,9 @@ TEST_F(TreeScreenshotTest, FolderTreeExpandedWithAFolderSelected)
     EXPECT_TRUE(model->hasChildren(tree.currentIndex()));
     EXPECT_FALSE(tree.isExpanded(tree.currentIndex()));
     ExpectSelectionVisible(tree);
+    // The Latin-1 name shows each byte that is not UTF-8 as U+FFFD.
+    EXPECT_EQ(ChildTexts(*model, tree.currentIndex().parent().parent()),
+              QStringLiteral("Chanson d'\uFFFDt\uFFFD|Jazz|Rock"));
 }
 
 TEST_F(TreeScreenshotTest, TreeAsTheSplittersLeftPaneShownHiddenAndShownAgain)
