@@ -6,9 +6,12 @@
 
 #include "QtPrinters.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QTest>
 #include <QToolTip>
@@ -56,6 +59,25 @@ TEST(ReportInfoTips, CutOffCellsShowTheirWholeText)
     };
     for (const auto& c : cases)
         EXPECT_EQ(TipOver(list, c.row, c.column), c.tip) << c.what;
+
+    // For review: the list with the tip over the deep folder (the tip is a window of its own).
+    ASSERT_EQ(TipOver(list, 0, 1), kDeepFolder);
+    QWidget* tip = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->inherits("QTipLabel") && window->isVisible())
+            tip = window;
+    }
+    ASSERT_NE(tip, nullptr);
+    const QRect tipRect(list.mapFromGlobal(tip->pos()), tip->size());
+    const QRect area = list.rect().united(tipRect);
+    QImage picture(area.size(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.drawPixmap(-area.topLeft(), list.grab());
+    painter.drawPixmap(tipRect.topLeft() - area.topLeft(), tip->grab());
+    painter.end();
+    QDir().mkpath(QStringLiteral(QV_SCREENSHOT_DIR));
+    EXPECT_TRUE(picture.save(QStringLiteral(QV_SCREENSHOT_DIR "/report-infotip.png")));
 
     // Fitted to its text the cell is not cut off; an image beside the text then cuts it.
     list.FitColumn(0, false);
