@@ -1,13 +1,17 @@
 // Report list with a large list: wall times of inserting 10 000 rows of 18 cells (in one batch,
 // and row by row with a text per cell as a loader might), striping, a forced repaint, state
-// operations and removals, and the memory one row takes (resident set before and after).
+// operations and removals, sorting by a text and by a value column, fitting columns to the
+// widest text of all rows, and the memory one row takes (resident set before and after).
+// The rows carry the file list's records and the list its rules, as in the program.
 
 #include "filelist/AudioFileInfo.h"
+#include "filelist/FileListRows.h"
 #include "reportctrl/ReportCtrl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QScrollBar>
 
 #include <unistd.h>
@@ -167,10 +171,11 @@ int main(int argc, char** argv)
         }
         ctrl.InsertRows(0, rows);
     }
-    std::vector<AudioFileInfo> infos(kRows);
+    ApplyFileListRules(ctrl);
     for (int r = 0; r < kRows; ++r) {
-        infos[std::size_t(r)].sampleRate = std::uint32_t((r * 104729) % 96000);
-        ctrl.AttachRowData(r, &infos[std::size_t(r)]);
+        AudioFileInfo info;
+        info.sampleRate = std::uint32_t((r * 104729) % 96000);
+        ctrl.AttachRowData(r, std::move(info));
         if (r % 4 == 0)
             ctrl.ApplyRowStateFlags(r, RS_SELECTED);
     }
@@ -188,6 +193,14 @@ int main(int argc, char** argv)
         ctrl.SortRows(0, kRows - 1, true);
     });
     QCoreApplication::processEvents();
+
+    // Fitting to the widest text of all rows, with the longest name far from the viewport.
+    ctrl.PutCellText(kRows - 500, 0, QStringLiteral("A much longer name than any other in the list, far down.ogg"));
+    ctrl.scrollToTop();
+    QCoreApplication::processEvents();
+    Time("FitColumn(0) (a divider double-click), 10000 rows", [&] { ctrl.FitColumn(0, false); });
+    std::printf("  column 0 is %d px wide\n", ctrl.header()->sectionSize(0));
+    Time("FitColumn(-1) (Ctrl+keypad plus), 18 columns x 10000 rows", [&] { ctrl.FitColumn(-1, false); });
     ctrl.RemoveRowsMatching(RS_ANY);
 
     std::printf("\nselected rows counted: %d\n", count);

@@ -8,18 +8,59 @@
 #include <QMimeDatabase>
 #include <QStyle>
 
+#include <optional>
+
+namespace {
+
+// Two records by a column's sort field, compared as doubles.
+int CompareRecords(FileListSortKey key, const AudioFileInfo& x, const AudioFileInfo& y)
+{
+    switch (key) {
+    case FileListSortKey::Track:
+        if (const int result = CompareNumbers<double>(x.trackNumber, y.trackNumber); result != 0)
+            return result;
+        return CompareNumbers<double>(x.trackTotal, y.trackTotal);
+    case FileListSortKey::SizeMB: return CompareNumbers<double>(x.sizeMB, y.sizeMB);
+    case FileListSortKey::SampleRate: return CompareNumbers<double>(x.sampleRate, y.sampleRate);
+    case FileListSortKey::Channels: return CompareNumbers<double>(x.channels, y.channels);
+    case FileListSortKey::BitrateKbps: return CompareNumbers<double>(x.bitrateKbps, y.bitrateKbps);
+    case FileListSortKey::Text: break;
+    }
+    return 0;
+}
+
+} // namespace
+
+ColumnCompares FileListColumnCompares()
+{
+    ColumnCompares compares(FLC_COUNT);
+    for (int column = 0; column < FLC_COUNT; ++column) {
+        const FileListSortKey key = FileListColumns()[std::size_t(column)].sortKey;
+        if (key != FileListSortKey::Text)
+            compares[std::size_t(column)] = CompareRowValuesAs<AudioFileInfo>(
+                [key](const AudioFileInfo& x, const AudioFileInfo& y) { return CompareRecords(key, x, y); });
+    }
+    return compares;
+}
+
+void ApplyFileListRules(CReportCtrl& list)
+{
+    const ColumnCompares compares = FileListColumnCompares();
+    for (int column = 0; column < FLC_COUNT; ++column)
+        list.SetColumnCompare(column, compares[std::size_t(column)]);
+    list.SetRowTint<AudioFileInfo>([](const AudioFileInfo& info) -> std::optional<std::uint32_t> {
+        if (info.unreadable != 0)
+            return kUnreadableTint;
+        return std::nullopt;
+    });
+    list.SetColumnMenuLayout({{FLC_NAME, FLC_PATH}, {FLC_TAG, FLC_SIZE}});
+}
+
 CFileListRows::CFileListRows(CReportCtrl* list) : m_list(list), m_mimeDatabase(std::make_unique<QMimeDatabase>())
 {
 }
 
-CFileListRows::~CFileListRows()
-{
-    if (!m_list)
-        return;
-    for (int row = 0; row < m_list->RowCount(); ++row)
-        if (m_records.count(m_list->RowData(row)) != 0)
-            m_list->AttachRowData(row, nullptr);
-}
+CFileListRows::~CFileListRows() = default;
 
 void CFileListRows::SetUpColumns()
 {
@@ -28,6 +69,7 @@ void CFileListRows::SetUpColumns()
     for (const FileListColumnDef& column : FileListColumns())
         m_list->AddColumn(m_list->ColumnCount(), QString::fromLatin1(column.title), column.alignment,
                           column.defaultWidth);
+    ApplyFileListRules(*m_list);
 }
 
 int CFileListRows::ImageFor(const QString& fileName)
@@ -81,11 +123,9 @@ int CFileListRows::AddRows(std::vector<ProbedRow> rows)
         return -1;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int row = first + int(i);
-        auto record = std::make_unique<AudioFileInfo>(std::move(rows[i].info));
-        m_totalSizeMB += record->sizeMB;
-        m_totalSeconds += record->durationSeconds;
-        m_list->AttachRowData(row, record.get());
-        m_records.emplace(record.get(), std::move(record));
+        m_totalSizeMB += rows[i].info.sizeMB;
+        m_totalSeconds += rows[i].info.durationSeconds;
+        m_list->AttachRowData(row, std::move(rows[i].info));
         m_list->PutCellImage(row, FLC_NAME, images[i]);
         if (typeInRed[i])
             m_list->PaintCellText(row, FLC_TYPE, kUnknownTypeColour, false);
@@ -97,14 +137,7 @@ int CFileListRows::AddRows(std::vector<ProbedRow> rows)
 
 const AudioFileInfo* CFileListRows::Record(int row) const
 {
-    return m_list ? m_list->RowData(row) : nullptr;
-}
-
-void CFileListRows::FreeRecords(const std::vector<AudioFileInfo*>& records)
-{
-    for (const AudioFileInfo* record : records)
-        m_records.erase(record);
-    RecountTotals();
+    return m_list ? m_list->RowData<AudioFileInfo>(row) : nullptr;
 }
 
 void CFileListRows::RecountTotals()
@@ -116,7 +149,7 @@ void CFileListRows::RecountTotals()
         return;
     m_fileCount = m_list->RowCount();
     for (int row = 0; row < m_fileCount; ++row) {
-        if (const AudioFileInfo* record = m_list->RowData(row)) {
+        if (const AudioFileInfo* record = m_list->RowData<AudioFileInfo>(row)) {
             m_totalSizeMB += record->sizeMB;
             m_totalSeconds += record->durationSeconds;
         }
@@ -125,12 +158,9 @@ void CFileListRows::RecountTotals()
 
 bool CFileListRows::RemoveRow(int row, bool selectFollowing)
 {
-    if (!m_list || row < 0 || row >= m_list->RowCount())
+    if (!m_list || !m_list->RemoveRow(row, selectFollowing))
         return false;
-    AudioFileInfo* record = m_list->RowData(row);
-    if (!m_list->RemoveRow(row, selectFollowing))
-        return false;
-    FreeRecords({record});
+    RecountTotals();
     return true;
 }
 
@@ -138,11 +168,8 @@ int CFileListRows::RemoveRowsMatching(int filter)
 {
     if (!m_list)
         return 0;
-    std::vector<AudioFileInfo*> records;
-    for (int row = m_list->NextMatchingRow(filter, -1); row >= 0; row = m_list->NextMatchingRow(filter, row))
-        records.push_back(m_list->RowData(row));
     const int removed = m_list->RemoveRowsMatching(filter);
-    FreeRecords(records);
+    RecountTotals();
     return removed;
 }
 

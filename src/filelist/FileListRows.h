@@ -1,19 +1,24 @@
 #pragma once
 // CFileListRows: the file list's rows on a CReportCtrl, and what belongs to them: the
-// AudioFileInfo record of every row (owned here, attached to the row as its data), the small
-// icons by MIME type, and the list totals.
+// AudioFileInfo record of every row, the small icons by MIME type, the list totals, and what the
+// generic report list is told about the file list (which columns sort by the records, the tint of
+// unreadable files, the column menu's layout).
+//
+// Each row owns its record: it is the row's value in the control (CReportCtrl::AttachRowData),
+// created with the row and destroyed with it, however the row goes; no record outlives its row
+// and no row points at a freed record. Moving and sorting rows on the control directly is fine
+// (records travel with their rows).
 //
 // Threads: GUI thread only. A loader's worker probes files into ProbedRow values and hands
 // them over (moved, queued) to the GUI thread, which passes them to AddRows; the worker never
 // touches this object, the control or the records. m_fileCount, m_totalSizeMB and
 // m_totalSeconds are written and read on the GUI thread alone.
 //
-// Every row of the control is added and removed through this object, so that records and
-// totals stay in step with the rows; the control never frees a record. Moving and sorting rows
-// on the control directly is fine (records travel with their rows). The control's small image
-// list is this object's: it holds the icons looked up so far.
+// Rows are added and removed through this object, so that the totals stay in step with the
+// rows. The control's small image list is this object's: it holds the icons looked up so far.
 
 #include "filelist/FileListColumns.h"
+#include "reportctrl/ReportSort.h"
 
 #include <QHash>
 #include <QIcon>
@@ -21,36 +26,49 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class CReportCtrl;
 class QMimeDatabase;
 
+// Background of the rows of unreadable files, across every column (0x00BBGGRR).
+inline constexpr std::uint32_t kUnreadableTint = 0xF1E1FF;
+
+// The value comparisons of the file list's columns: a column whose FileListColumns() entry names
+// a record field sorts by that field of the rows' AudioFileInfo values, compared as doubles
+// (Track by trackNumber, then trackTotal); the other columns have none and sort by their texts.
+ColumnCompares FileListColumnCompares();
+
+// Tells `list` what the file list's columns and records mean to it: FileListColumnCompares(),
+// rows of unreadable files tinted kUnreadableTint, and a column menu that keeps Name and Path
+// shown, with separators before Tag and Size(MB).
+void ApplyFileListRules(CReportCtrl& list);
+
 class CFileListRows {
 public:
-    // Works on `list`. When the control is destroyed first, this object just frees its records;
-    // otherwise its destructor detaches them from the rows that remain.
+    // Works on `list`. Either may be destroyed first: the records belong to the rows.
     explicit CFileListRows(CReportCtrl* list);
     ~CFileListRows();
     CFileListRows(const CFileListRows&) = delete;
     CFileListRows& operator=(const CFileListRows&) = delete;
 
     // Inserts the eighteen columns (FileListColumns) with their headings, alignments and
-    // default widths. Call once, on a control without columns.
+    // default widths, and applies the file list's rules (ApplyFileListRules). Call once, on a
+    // control without columns.
     void SetUpColumns();
 
     // Appends one row per probed file in one go: texts, records, icons, the red "Unknown" of
-    // unreadable files, and the stripes (RepaintStripes tints unreadable rows). Updates the
-    // totals. Returns the first new row, or -1 when nothing was added (no rows, no columns).
+    // unreadable files, and the stripes (unreadable rows tinted). Updates the totals. Returns
+    // the first new row, or -1 when nothing was added (no rows, no columns).
     int AddRows(std::vector<ProbedRow> rows);
 
-    // Removes a row and frees its record; the totals follow. With `selectFollowing` the row
-    // after it is selected first (CReportCtrl::RemoveRow). False for an invalid row.
+    // Removes a row with its record; the totals follow. With `selectFollowing` the row after it
+    // is selected first (CReportCtrl::RemoveRow). False for an invalid row.
     bool RemoveRow(int row, bool selectFollowing = false);
     // Removes the rows matching `filter` (RowState flags, as CReportCtrl::RemoveRowsMatching)
-    // and frees their records; returns how many went.
+    // with their records; returns how many went.
     int RemoveRowsMatching(int filter);
     // Removes every row.
     void Clear();
@@ -58,7 +76,7 @@ public:
     int FileCount() const { return m_fileCount; }
     double TotalSizeMB() const { return m_totalSizeMB; }
     double TotalSeconds() const { return m_totalSeconds; }
-    // The record of a row, or null for an invalid row.
+    // The record of a row, or null for an invalid row. Valid until the row is removed.
     const AudioFileInfo* Record(int row) const;
 
 private:
@@ -68,10 +86,8 @@ private:
     // Sums the totals again over the remaining rows (after removals, so no rounding drift
     // builds up from repeated subtraction).
     void RecountTotals();
-    void FreeRecords(const std::vector<AudioFileInfo*>& records);
 
     QPointer<CReportCtrl> m_list;
-    std::unordered_map<const AudioFileInfo*, std::unique_ptr<AudioFileInfo>> m_records;
 
     int m_fileCount = 0;
     double m_totalSizeMB = 0;

@@ -9,7 +9,7 @@
 // repeated columns are dropped, at most kMaxSortKeys stay, and an empty result is column 0
 // ascending. Pure functions, safe on any thread.
 
-#include "ReportCtrl.h"
+#include "ReportSort.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,36 +1,45 @@
 #pragma once
-// CReportCtrl: the report list that shows the file list. A QTreeView without tree decoration,
-// over a ReportModel of its own, adding per-cell colours, zebra stripes, row-state flags with
-// bulk operations, row moves and removals by state, header images and a clickable header.
+// CReportCtrl: a report list (a QTreeView without tree decoration) over a ReportModel of its own,
+// with per-cell colours, zebra stripes, row-state flags with bulk operations, row moves and
+// removals by state, hideable columns with a header menu, multi-key sorting, header images and
+// info tips for cut-off cells.
 //
-// Row states map onto Qt as follows:
-// - selected: the view's selection model; a row counts as selected when any of its cells is
-//   (rows are always selected whole). Bulk changes go to the selection model as one selection,
-//   so the owner gets one selectionChanged per operation.
-// - focused: the selection model's current index (at most one row); giving the focus does not
-//   scroll the view.
-// - checked: a mark in the row's record, shown as a check box in column 0 while LES_CHECKBOXES
-//   is on. Without check boxes every row reports RS_UNCHECKED and RS_CHECKED cannot be applied.
+// The list knows nothing of what its rows stand for. Each row carries an opaque value of the
+// owner's (AttachRowData: any copyable type, owned by the row and destroyed with it), and the
+// owner installs what depends on it: which columns sort by the values rather than by their texts
+// (SetColumnCompare), a row's tint (SetRowTint), and the column menu's fixed columns and
+// separators (SetColumnMenuLayout).
 //
-// Owner notices are Qt signals (the owner is a QObject): `columnClicked` comes from the header;
-// `sorted`, `cellEdited` and `checkClicked` are the notices of the sorting and in-place editing
-// code that builds on this control, declared here so that owners can connect to them.
+// The control is the facade of its parts, one job each:
+//   ReportModel.h       rows and cells: texts, colours, images, check marks, the rows' values
+//   ReportRowStates.h   the RS_* row-state flags on Qt's selection, current index and marks
+//   ReportColumns.h     column records, hiding and showing, fitting, the column menu, layouts
+//   ReportSort.h        sort keys and the comparison and sorting of rows
+//   ReportHeader.h      the header, with images right of the heading
+//   ReportDelegate.h    the cells' painting and their info tips
+//   ColumnLayout.h      the saved layout values
+// This file holds the cells, the rows, the look (stripes, styles, images) and the sort's run.
 //
-// Built on later, with clean places left for them: the in-place editor (EndCellEdit and
-// m_editCell are the hooks every changing operation already calls; the editor adds
-// BeginCellEdit, its keys and the mouse handling), the tips painted into the empty list (a
-// paintEvent override). Column visibility, the column menu and the multi-key sort (ShowColumn,
-// ClickColumn, SortRows, on ColumnRecord, ColumnSortInfo and the sort keys) are here; the
-// comparison lives in ReportSort.h and the saved layout values in ColumnLayout.h.
+// Owner notices are Qt signals: `columnClicked` comes from the header; `sorted` at the end of a
+// sort; `cellEdited` and `checkClicked` belong to the in-place editing and the mouse handling.
+//
+// Built on next, with clean places left for them: the in-place editor, in a file of its own
+// beside this one (IsCellEditing and EndCellEdit, with m_editCell, are the hooks every changing
+// operation already calls; the editor adds BeginCellEdit, its keys and the mouse handling), and
+// the tips painted into the empty list (a paintEvent override here).
 //
 // Threads: GUI thread only. Every operation, the row records and the model are touched on the GUI
 // thread alone; a loader hands finished rows to the GUI thread (queued) and never calls in.
 
+#include "ReportColumns.h"
 #include "ReportModel.h"
+#include "ReportRowStates.h"
+#include "ReportSort.h"
 
 #include <QList>
 #include <QTreeView>
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,62 +47,31 @@
 #include <vector>
 
 class QMenu;
-struct AudioFileInfo;
+class ReportDelegate;
 struct ColumnLayoutEntry;
 
-// Row-state flags: RowStateFlags reports exactly one flag of each pair; as a filter, RS_ANY
-// matches every row, any other filter the rows that report all of its flags, 0 no row.
-enum RowState : int {
-    RS_ANY = 0x01,
-    RS_SELECTED = 0x02,
-    RS_UNSELECTED = 0x04,
-    RS_CHECKED = 0x08,
-    RS_UNCHECKED = 0x10,
-    RS_FOCUSED = 0x20,
-    RS_UNFOCUSED = 0x40,
-};
-
-// InvertRows: what to invert.
-enum InvertWhat : int {
-    INVERT_SELECTION = 0,
-    INVERT_CHECKS = 1,
-};
-
 // Extended list styles (the owner's values; SetListExStyle always adds full-row select and
-// sub-item images). Grid lines, info tips and double buffering need nothing here: Qt paints
-// double-buffered and the themed look is the only one.
+// sub-item images). Grid lines and double buffering need nothing here: Qt paints double-buffered
+// and the themed look is the only one.
 enum ListExStyle : std::uint32_t {
     LES_GRIDLINES = 0x01,
     LES_SUBITEMIMAGES = 0x02,
     LES_CHECKBOXES = 0x04,
     LES_HEADERDRAGDROP = 0x10,
     LES_FULLROWSELECT = 0x20,
-    LES_INFOTIP = 0x400,
+    LES_INFOTIP = 0x400, // a cut-off cell shows its whole text as a tool tip
     LES_DOUBLEBUFFER = 0x10000,
 };
 
-// Stripe and tint colours painted by RepaintStripes (0x00BBGGRR).
+// Stripe colours painted by RepaintStripes (0x00BBGGRR).
 inline constexpr std::uint32_t kStripeEven = 0xFFFFFF;
 inline constexpr std::uint32_t kStripeOdd = 0xFCF5F3;
 inline constexpr std::uint32_t kSortTintEven = 0xFDF8F7;
 inline constexpr std::uint32_t kSortTintOdd = 0xFAEEEB;
-inline constexpr std::uint32_t kUnreadableTint = 0xF1E1FF;
 
-// One sort key, stored byte for byte in the settings (8 bytes).
-struct ColumnSortInfo {
-    std::int32_t column = 0;
-    std::int32_t ascending = 1; // 1 ascending, 0 descending
-};
-static_assert(sizeof(ColumnSortInfo) == 8);
-// The most sort keys the control keeps.
-inline constexpr int kMaxSortKeys = 6;
-
-// Per column: visibility and what hiding and showing it again need.
-struct ColumnRecord {
-    bool shown = true;
-    std::int32_t width = 0;            // width remembered while hidden; at insertion the given width or 0
-    std::int32_t restorePosition = -1; // display position a shown-again column moves up to
-};
+// A row's tint from its value: a 0x00BBGGRR colour painted across the whole row instead of the
+// stripes, or none. Asked only for rows that carry a value.
+using RowTint = std::function<std::optional<std::uint32_t>(const std::any& value)>;
 
 class CReportCtrl : public QTreeView {
     Q_OBJECT
@@ -122,10 +100,6 @@ public:
     // schedules the whole viewport as well.
     void PaintCellText(int row, int column, std::uint32_t colour, bool redraw);
     void PaintCellBack(int row, int column, std::uint32_t colour, bool redraw);
-    // Recolours every cell's background: unreadable files' rows kUnreadableTint across every
-    // column; otherwise odd rows kStripeOdd, even rows kStripeEven, and with `highlight` the
-    // column of the first sort key kSortTintOdd / kSortTintEven.
-    bool RepaintStripes(bool highlight);
 
     // Rows.
     int RowCount() const { return m_model->rowCount(); }
@@ -135,7 +109,8 @@ public:
     // Inserts rows.size() rows before `index` in one go; each list holds the row's texts from
     // column 0 on. Returns the first new row, or -1.
     int InsertRows(int index, const QList<QStringList>& rows);
-    // Removes a row, first selecting the row after it when asked. False for an invalid row.
+    // Removes a row (and its value), first selecting the row after it when asked. False for an
+    // invalid row.
     bool RemoveRow(int row, bool selectFollowing);
     // Removes the rows that match `filter` and returns how many: every row for RS_ANY, none for 0.
     int RemoveRowsMatching(int filter);
@@ -146,11 +121,20 @@ public:
     int ShiftRow(int row, int delta);
     int RowToTop(int row);
     int RowToBottom(int row);
-    // The owner's object for a row (the control never frees it); nothing for an invalid row.
-    void AttachRowData(int row, AudioFileInfo* data);
-    AudioFileInfo* RowData(int row) const;
+    // The owner's value for a row, replacing (and destroying) the one it had; nothing for an
+    // invalid row. The value lives as long as the row and travels with it.
+    void AttachRowData(int row, std::any data);
+    // The row's value, or null for an invalid row (a row without one holds an empty std::any).
+    const std::any* RowData(int row) const;
+    // The row's value as a T, or null when the row is invalid or holds no T.
+    template <typename T>
+    const T* RowData(int row) const
+    {
+        const std::any* data = RowData(row);
+        return data ? std::any_cast<T>(data) : nullptr;
+    }
 
-    // Row states (RowState flags).
+    // Row states (RowState flags, ReportRowStates.h).
     int RowStateFlags(int row) const;
     // Applies each flag given, in the order select, deselect, check, uncheck, focus, unfocus
     // (so a flag given with its opposite ends in the opposite). True when every requested change
@@ -164,53 +148,51 @@ public:
     int ApplyToMatchingRows(int filter, int flags);
     void InvertRows(int which);
 
-    // Columns.
+    // Columns (ReportColumns.h).
     // Inserts a column before `index` (appended when beyond the end); `width` < 0 leaves the
     // header's default width. Returns the new column, or -1 for a negative index.
     int AddColumn(int index, const QString& heading, Qt::Alignment alignment = Qt::AlignLeft, int width = -1);
     int ColumnCount() const { return m_model->columnCount(); }
     bool IsColumnShown(int column) const;
     std::optional<ColumnRecord> ColumnRecordAt(int column) const;
-    const QList<ColumnRecord>& ColumnRecords() const { return m_columnRecords; }
-    // Sizes a column (every shown column for -1) to its content, or to content and heading.
-    // Hidden columns stay hidden. False for another invalid column.
+    const QList<ColumnRecord>& ColumnRecords() const;
+    // Sizes a column (every shown column for -1) to the widest content of all its rows (texts
+    // measured with font metrics, the widest cell by the delegate), or to that and its heading.
+    // Hidden columns stay hidden. False for another invalid column. A divider double-click fits
+    // its column to its content, Ctrl+keypad plus every shown column.
     bool FitColumn(int column, bool useHeader);
-
-    // Column visibility. Hiding a column hides its header section, moves it to the left end of the
-    // display order and remembers its width in its ColumnRecord (shown false, restorePosition the
-    // column count); showing it again puts it at the far right of the display order with that
-    // width. Returns true; false for an invalid column. Any column can be hidden here; the column
-    // menu keeps Name (0) and Path (1) shown.
-    //
-    // What keeps a hidden column hidden: QHeaderView gives most of it for free, as a hidden
-    // section has no width and no divider: it cannot be resized with the mouse, its divider cannot
-    // be double-clicked, it cannot be dragged, and resizeSection() on it only changes the size it
-    // would come back with (it stays hidden), so FitColumn and the view's own sizing leave it
-    // hidden. Added here: ShowColumn puts the remembered width back over that stored size; a
-    // column dragged in front of the hidden ones is moved back to the first shown place; a divider
-    // double-click fits the column to its content only (FitColumn); Ctrl+keypad plus fits every
-    // shown column (FitColumn(-1, false)).
+    // Hides or shows a column: hidden at the left end with its width remembered, shown again at
+    // the far right with that width. True; false for an invalid column.
     bool ShowColumn(int column, bool show);
-
-    // The header's column menu, one checkable entry per column in index order (checked while
-    // shown; Name and Path disabled), separators before the entries of columns 3 and 12; choosing
-    // an entry shows or hides its column. Opened by a context-menu request on the header (and only
-    // there: the list's own area has none). `globalPos` outside the header opens nothing; false
-    // then. The menu runs through the runner (default: QMenu::exec at the point), which tests
-    // replace.
+    // The header's column menu, opened by a context-menu request on the header (and only
+    // there): one checkable entry per column, laid out as the owner set it.
+    void SetColumnMenuLayout(const ColumnMenuLayout& layout);
     std::unique_ptr<QMenu> BuildColumnMenu();
+    // Opens the column menu when `globalPos` lies on the header; false (and nothing) otherwise.
     bool OnHeaderMenu(const QPoint& globalPos);
-    using MenuRunner = std::function<void(QMenu& menu, const QPoint& globalPos)>;
+    using MenuRunner = ReportColumns::MenuRunner;
     void SetMenuRunner(MenuRunner runner);
-
-    // Saved layouts (ColumnLayout.h): applies widths and visibility for the columns the layout
-    // covers (a shown column gets its width, at least the header's minimum; a hidden one is hidden
-    // with that width remembered), and reads the current layout back: per column its
-    // visibility and its width (the current one when shown, the remembered one when hidden).
+    // Saved layouts (ColumnLayout.h), applied and read back.
     void ApplyColumnLayout(const QList<ColumnLayoutEntry>& layout);
     QList<ColumnLayoutEntry> CurrentColumnLayout() const;
 
     // Look.
+    // Recolours every cell's background: a row that the owner's tint colours takes that colour
+    // across every column; otherwise odd rows kStripeOdd, even rows kStripeEven, and with
+    // `highlight` the column of the first sort key kSortTintOdd / kSortTintEven.
+    bool RepaintStripes(bool highlight);
+    // The owner's tint (RowTint); applies from the next RepaintStripes.
+    void SetRowTint(RowTint tint);
+    // The same for values of type T: tint(const T&) -> std::optional<std::uint32_t>. Rows whose
+    // value is not a T get the stripes.
+    template <typename T, typename Tint>
+    void SetRowTint(Tint tint)
+    {
+        SetRowTint(RowTint([tint](const std::any& value) -> std::optional<std::uint32_t> {
+            const T* typed = std::any_cast<T>(&value);
+            return typed ? tint(*typed) : std::nullopt;
+        }));
+    }
     // Replaces the extended style (LES_* values) and returns the previous one.
     std::uint32_t SetListExStyle(std::uint32_t style);
     std::uint32_t ListExStyle() const { return m_exStyle; }
@@ -223,25 +205,32 @@ public:
     // Header clicks emit columnClicked while clickable. False when the header is hidden.
     bool SetHeaderClickable(bool clickable);
 
+    // Sorting (ReportSort.h).
     // Sort keys, most significant first, at most kMaxSortKeys and no column twice. RepaintStripes
-    // tints the first key's column; the sort itself builds on these.
+    // tints the first key's column.
     const QList<ColumnSortInfo>& SortKeys() const { return m_sortKeys; }
     void SetSortKeys(const QList<ColumnSortInfo>& keys);
-
+    // How `column` sorts: by the owner's comparison of the rows' values (a row without a value
+    // first), or by its texts when `compare` is empty (the default for every column).
+    void SetColumnCompare(int column, RowValueCompare compare);
+    // The same for values of type T: compare(const T&, const T&) -> -1, 0 or 1.
+    template <typename T, typename Compare>
+    void SetColumnCompare(int column, Compare compare)
+    {
+        SetColumnCompare(column, CompareRowValuesAs<T>(std::move(compare)));
+    }
     // A click on a column's header (connected to the header's clicks, callable directly): the
-    // column becomes the first sort key, reversed when it already was first, with its remembered
-    // direction when it was a later key, ascending when new; more than kMaxSortKeys keys drop the
-    // last. A running edit is committed; then, for a column of the table while the header is
-    // shown and clickable, every row is sorted (SortRows(0, RowCount() - 1, true)).
+    // sort keys change as ClickedSortKeys says. A running edit is committed; then, for a column
+    // of the table while the header is shown and clickable, every row is sorted
+    // (SortRows(0, RowCount() - 1, true)).
     void ClickColumn(int column);
-
-    // Sorts rows first..last by the sort keys (ReportSort.h has the comparison): by the first
-    // key in its direction, ties broken by the later keys' columns in that same direction. Each row
-    // keeps its record, texts, colours, images, check mark, selection and focus. Sets g_listBusy
-    // for the duration, sets the header's sort indicator to the first key, emits `sorted`
-    // (queued) even when nothing moved, and repaints the stripes (`highlight` tints the sort
-    // column); returns RepaintStripes' result. An out-of-range or one-row range sorts nothing.
-    // Without sort keys nothing is sorted, reported or repainted (the owner keeps one key).
+    // Sorts rows first..last by the sort keys: by the first key in its direction, ties broken by
+    // the later keys' columns in that same direction. Each row keeps its record, texts, colours,
+    // images, check mark, selection and focus. Sets g_listBusy for the duration, sets the
+    // header's sort indicator to the first key, emits `sorted` (queued) even when nothing moved,
+    // and repaints the stripes (`highlight` tints the sort column); returns RepaintStripes'
+    // result. An out-of-range or one-row range sorts nothing. Without sort keys nothing is
+    // sorted, reported or repainted (the owner keeps one key).
     bool SortRows(int first, int last, bool highlight);
 
     // In-place editing. Every operation that changes texts, rows or columns ends a running edit
@@ -273,28 +262,16 @@ private:
     };
 
     bool IsRow(int row) const { return row >= 0 && row < RowCount(); }
-    const std::vector<char>& SelectedRows() const;
-    int CurrentRow() const;
-    std::vector<int> MatchingRows(int filter) const;
-    bool ApplyToRows(const std::vector<int>& rows, int flags);
-    QItemSelection SelectionOfRows(const std::vector<int>& rows) const;
-    void DropSelectionOf(const std::vector<int>& rows);
-    void SetCurrentRow(int row);
     bool SortRowRange(int first, int last, int column, bool ascending);
-    void KeepMovedSectionShown(int logical, int oldVisual, int newVisual);
 
     ReportModel* m_model = nullptr;
-    QList<ColumnRecord> m_columnRecords;
+    ReportDelegate* m_delegate = nullptr;
+    std::unique_ptr<ReportRowStates> m_rowStates;
+    std::unique_ptr<ReportColumns> m_columns;
     QList<ColumnSortInfo> m_sortKeys;
+    ColumnCompares m_columnCompares;
+    RowTint m_rowTint;
     std::uint32_t m_exStyle = LES_FULLROWSELECT | LES_SUBITEMIMAGES;
-    CellRef m_editCell;            // the cell being edited; (-1, -1) while none
-    bool m_removingRows = false;   // rows are being removed or moved (see currentChanged)
-    bool m_movingSections = false; // the control itself moves header sections
-    MenuRunner m_menuRunner;
-
-    // Which rows are selected, rebuilt on demand after the selection or the rows change, so
-    // that state queries over many rows cost one pass over the selection.
-    mutable std::vector<char> m_selectedRows;
-    mutable bool m_selectedRowsValid = false;
-    QMetaObject::Connection m_selectionConnection;
+    CellRef m_editCell;          // the cell being edited; (-1, -1) while none
+    bool m_removingRows = false; // rows are being removed or moved (see currentChanged)
 };

@@ -270,11 +270,11 @@ const RowRecord* ReportModel::Row(int row) const
     return m_rows[std::size_t(row)].get();
 }
 
-bool ReportModel::SetRowData(int row, AudioFileInfo* data)
+bool ReportModel::SetRowData(int row, std::any data)
 {
     if (row < 0 || row >= int(m_rows.size()))
         return false;
-    RowAt(row).data = data;
+    RowAt(row).data = std::move(data);
     return true;
 }
 

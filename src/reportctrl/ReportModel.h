@@ -1,7 +1,7 @@
 #pragma once
-// The report list's table: one RowRecord per row (the owner's data pointer, every cell's text,
-// colours and image, the check mark) and the column headings, served to the view through the
-// item roles that the default delegate paints (display, foreground, background, decoration,
+// The report list's table: one RowRecord per row (the owner's value for the row, every cell's
+// text, colours and image, the check mark) and the column headings, served to the view through
+// the item roles that the default delegate paints (display, foreground, background, decoration,
 // alignment, check state).
 //
 // Threads: GUI thread only, like the CReportCtrl that owns it.
@@ -12,12 +12,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <any>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
-
-struct AudioFileInfo;
 
 // Cell colours are 0x00BBGGRR values. kSystemColour (-1 as a 32-bit value) stands for the
 // palette's text colour (text) or base colour (background); such cells give no colour role, so
@@ -33,9 +33,11 @@ struct ReportCell {
 };
 
 // One row. The cells hold what the native list kept in textColours and backColours, next to the
-// texts, in one allocation per row.
+// texts, in one allocation per row. `data` is the owner's value for the row, of any copyable
+// type and opaque to the list; it belongs to the row and goes with it, so no removal can leave
+// a record behind or a row pointing at a freed one.
 struct RowRecord {
-    AudioFileInfo* data = nullptr;    // the owner's object for this row; never freed here
+    std::any data;                    // the owner's value; empty until attached
     std::vector<ReportCell> cells;    // one per column
     std::vector<std::int32_t> images; // one image index per column, or empty while no cell has one
     bool checked = false;
@@ -89,7 +91,7 @@ public:
     // views see one layout change (a vertical sort) with every persistent index of a moved row
     // following it, so the selection and the current row stay with their rows.
     bool ReorderRows(int first, const std::vector<int>& order);
-    bool SetRowData(int row, AudioFileInfo* data);
+    bool SetRowData(int row, std::any data);
 
     // Cells. Each returns false for a cell outside the table.
     bool SetCellText(int row, int column, const QString& text);
@@ -103,9 +105,11 @@ public:
     void SetTextColours(int row, int column, std::uint32_t colour);
     void SetBackColours(int row, int column, std::uint32_t colour);
 
-    // Sets every cell's background to colourOf(row, record, column) and notifies once.
-    template <typename ColourOf>
-    void RecolourBackgrounds(ColourOf colourOf);
+    // Sets every cell's background, with one notification: across a whole row the colour that
+    // tintOf(row, record) gives (an optional 0x00BBGGRR value; asked once per row), else
+    // stripeOf(row, column) per cell.
+    template <typename TintOf, typename StripeOf>
+    void RecolourBackgrounds(TintOf tintOf, StripeOf stripeOf);
 
     // Check marks: shown (and reported) only while check boxes are on; turning them off clears
     // every mark.
@@ -138,14 +142,15 @@ private:
     bool m_checkBoxes = false;
 };
 
-template <typename ColourOf>
-void ReportModel::RecolourBackgrounds(ColourOf colourOf)
+template <typename TintOf, typename StripeOf>
+void ReportModel::RecolourBackgrounds(TintOf tintOf, StripeOf stripeOf)
 {
     const int rowTotal = int(m_rows.size());
     for (int row = 0; row < rowTotal; ++row) {
         RowRecord& record = RowAt(row);
+        const std::optional<std::uint32_t> tint = tintOf(row, std::as_const(record));
         for (std::size_t column = 0; column < record.cells.size(); ++column)
-            record.cells[column].backColour = colourOf(row, std::as_const(record), int(column));
+            record.cells[column].backColour = tint ? *tint : stripeOf(row, int(column));
     }
     NotifyAllCells({Qt::BackgroundRole});
 }

@@ -1,8 +1,6 @@
 #include "ReportSort.h"
 
 #include "ReportModel.h"
-#include "filelist/AudioFileInfo.h"
-#include "filelist/FileListColumns.h"
 
 #include <algorithm>
 #include <utility>
@@ -10,15 +8,6 @@
 std::atomic<bool> g_listBusy{false};
 
 namespace {
-
-int CompareNumbers(double a, double b)
-{
-    if (a < b)
-        return -1;
-    if (a > b)
-        return 1;
-    return 0;
-}
 
 // A UTF-16 code unit's rank in code-point order: surrogates (which stand for code points above
 // U+FFFF) rank above U+E000..U+FFFF; everything below U+D800 keeps its value.
@@ -37,6 +26,38 @@ const QString& TextOf(const RowRecord& row, int column)
 
 } // namespace
 
+QList<ColumnSortInfo> NormalisedSortKeys(const QList<ColumnSortInfo>& keys)
+{
+    QList<ColumnSortInfo> result;
+    for (const ColumnSortInfo& key : keys) {
+        if (result.size() == kMaxSortKeys)
+            break;
+        const bool known = std::any_of(result.cbegin(), result.cend(),
+                                       [&key](const ColumnSortInfo& k) { return k.column == key.column; });
+        if (!known)
+            result.append(key);
+    }
+    return result;
+}
+
+QList<ColumnSortInfo> ClickedSortKeys(QList<ColumnSortInfo> keys, int column)
+{
+    std::int32_t ascending = 1;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (keys.at(i).column != column)
+            continue;
+        ascending = keys.at(i).ascending != 0 ? 1 : 0;
+        if (i == 0)
+            ascending = 1 - ascending;
+        keys.removeAt(i);
+        break;
+    }
+    keys.prepend({column, ascending});
+    while (keys.size() > kMaxSortKeys)
+        keys.removeLast();
+    return keys;
+}
+
 int CompareTexts(const QString& a, const QString& b)
 {
     const qsizetype common = std::min(a.size(), b.size());
@@ -46,40 +67,28 @@ int CompareTexts(const QString& a, const QString& b)
         if (pa[i] != pb[i])
             return CodePointRank(pa[i]) < CodePointRank(pb[i]) ? -1 : 1;
     }
-    return CompareNumbers(double(a.size()), double(b.size()));
+    return CompareNumbers(a.size(), b.size());
 }
 
-int CompareRowsByColumn(const RowRecord& a, const RowRecord& b, int column)
+int CompareRowsByColumn(const RowRecord& a, const RowRecord& b, int column, const ColumnCompares& compares)
 {
-    const FileListSortKey key = column >= 0 && column < FLC_COUNT ? FileListColumns()[std::size_t(column)].sortKey
-                                                                  : FileListSortKey::Text;
-    if (key == FileListSortKey::Text)
-        return CompareTexts(TextOf(a, column), TextOf(b, column));
-    if (!a.data || !b.data) {
-        if (a.data || b.data)
-            return a.data ? 1 : -1;
-        return CompareTexts(TextOf(a, column), TextOf(b, column));
-    }
-    const AudioFileInfo& x = *a.data;
-    const AudioFileInfo& y = *b.data;
-    switch (key) {
-    case FileListSortKey::Track:
-        if (const int result = CompareNumbers(x.trackNumber, y.trackNumber); result != 0)
-            return result;
-        return CompareNumbers(x.trackTotal, y.trackTotal);
-    case FileListSortKey::SizeMB: return CompareNumbers(x.sizeMB, y.sizeMB);
-    case FileListSortKey::SampleRate: return CompareNumbers(x.sampleRate, y.sampleRate);
-    case FileListSortKey::Channels: return CompareNumbers(x.channels, y.channels);
-    default: // FileListSortKey::BitrateKbps
-        return CompareNumbers(x.bitrateKbps, y.bitrateKbps);
-    }
+    const RowValueCompare* compare = column >= 0 && std::size_t(column) < compares.size() &&
+                                             compares[std::size_t(column)]
+                                         ? &compares[std::size_t(column)]
+                                         : nullptr;
+    if (compare && a.data.has_value() && b.data.has_value())
+        return (*compare)(a.data, b.data);
+    if (compare && (a.data.has_value() || b.data.has_value()))
+        return a.data.has_value() ? 1 : -1;
+    return CompareTexts(TextOf(a, column), TextOf(b, column));
 }
 
-int CompareRows(const RowRecord& a, const RowRecord& b, int column, int depth, const QList<ColumnSortInfo>& keys)
+int CompareRows(const RowRecord& a, const RowRecord& b, int column, int depth, const QList<ColumnSortInfo>& keys,
+                const ColumnCompares& compares)
 {
     // Iterative form of "on a tie, compare by the next key".
     for (;;) {
-        const int result = CompareRowsByColumn(a, b, column);
+        const int result = CompareRowsByColumn(a, b, column, compares);
         if (result != 0 || depth >= keys.size() - 1)
             return result;
         ++depth;
@@ -88,12 +97,13 @@ int CompareRows(const RowRecord& a, const RowRecord& b, int column, int depth, c
 }
 
 void QuickSortRows(std::vector<int>& order, int lo, int hi, int column, bool ascending,
-                   const std::vector<const RowRecord*>& rows, const QList<ColumnSortInfo>& keys)
+                   const std::vector<const RowRecord*>& rows, const QList<ColumnSortInfo>& keys,
+                   const ColumnCompares& compares)
 {
     // Ascending order compares (x, pivot); descending the same with the result turned round.
     const int sign = ascending ? 1 : -1;
     const auto compare = [&](int x, int y) {
-        return sign * CompareRows(*rows[std::size_t(x)], *rows[std::size_t(y)], column, 0, keys);
+        return sign * CompareRows(*rows[std::size_t(x)], *rows[std::size_t(y)], column, 0, keys, compares);
     };
     while (lo < hi) {
         const int pivot = order[std::size_t(lo + (hi - lo) / 2)];
@@ -115,11 +125,11 @@ void QuickSortRows(std::vector<int>& order, int lo, int hi, int column, bool asc
         // doing them does not change the result: recurse into the smaller one.
         if (j - lo < hi - i) {
             if (lo < j)
-                QuickSortRows(order, lo, j, column, ascending, rows, keys);
+                QuickSortRows(order, lo, j, column, ascending, rows, keys, compares);
             lo = i;
         } else {
             if (i < hi)
-                QuickSortRows(order, i, hi, column, ascending, rows, keys);
+                QuickSortRows(order, i, hi, column, ascending, rows, keys, compares);
             hi = j;
         }
     }

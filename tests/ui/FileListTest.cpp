@@ -236,7 +236,7 @@ TEST(FileListRows, FillsRowsFromGeneratedFiles)
         SCOPED_TRACE(f.name);
         const AudioFileInfo* record = rows.Record(row);
         ASSERT_NE(record, nullptr);
-        EXPECT_EQ(list.RowData(row), record);
+        EXPECT_EQ(list.RowData<AudioFileInfo>(row), record);
         EXPECT_EQ(list.CellText(row, FLC_NAME), QString::fromLatin1(f.name));
         EXPECT_EQ(list.CellText(row, FLC_PATH), folder);
         for (int column = FLC_TYPE; column <= FLC_CHANNEL; ++column) {
@@ -339,4 +339,31 @@ TEST(FileListRows, BatchesAndListDestroyedFirst)
     EXPECT_EQ(list->SmallImages().size(), 2);
     list.reset(); // the records are freed with `rows`, without touching the gone control
     EXPECT_EQ(rows.Record(0), nullptr);
+}
+
+// Each row owns its record: through a sort the record stays with its row's texts, and the rows
+// keep their records when the CFileListRows that added them goes first.
+TEST(FileListRows, RecordsBelongToTheirRows)
+{
+    CReportCtrl list;
+    auto rows = std::make_unique<CFileListRows>(&list);
+    rows->SetUpColumns();
+    std::vector<ProbedRow> batch;
+    for (const char* artist : {"Carol", "alice", "Bob"}) {
+        AudioFileInfo info;
+        info.artist = QString::fromLatin1(artist);
+        info.sampleRate = 44100;
+        batch.push_back(ProbedRow{QStringLiteral("/x/%1.ogg").arg(info.artist), info, {}});
+    }
+    ASSERT_EQ(rows->AddRows(std::move(batch)), 0);
+    ASSERT_TRUE(list.SetHeaderClickable(true));
+    list.ClickColumn(FLC_ARTIST);
+    EXPECT_EQ(list.CellText(0, FLC_ARTIST), "Bob");
+    for (int row = 0; row < list.RowCount(); ++row)
+        EXPECT_EQ(rows->Record(row)->artist, list.CellText(row, FLC_ARTIST)) << row;
+
+    const AudioFileInfo* first = rows->Record(0);
+    rows.reset();
+    EXPECT_EQ(list.RowData<AudioFileInfo>(0), first);
+    EXPECT_EQ(list.RowData<AudioFileInfo>(0)->artist, "Bob");
 }

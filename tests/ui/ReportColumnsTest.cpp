@@ -1,32 +1,39 @@
 // CReportCtrl columns: hiding and showing (display position, remembered width, the guards that
-// keep a hidden column hidden), the header's column menu, and the saved "Column" and "SortEx"
-// values with their validation and their round trip through the control.
+// keep a hidden column hidden), fitting to the widest cell of all rows, the header's column
+// menu, and the saved "Column" and "SortEx" values with their validation and their round trip
+// through the control.
 
 #include "FileListHeadings.h"
+#include "filelist/FileListRows.h"
 #include "reportctrl/ColumnLayout.h"
 #include "reportctrl/ReportCtrl.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPixmap>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 namespace {
 
 const QStringList kHeadings = FileListHeadings();
 
-// The file list's 18 columns, column c 50 + 5c wide, two rows, shown.
+// The file list's 18 columns and rules, column c 50 + 5c wide, two rows, shown.
 class ReportColumnsTest : public ::testing::Test {
 protected:
     ReportColumnsTest()
     {
         for (int c = 0; c < kHeadings.size(); ++c)
             m_ctrl.AddColumn(c, kHeadings.at(c), Qt::AlignLeft, 50 + 5 * c);
+        ApplyFileListRules(m_ctrl);
         m_ctrl.InsertRows(0, {{QStringLiteral("a very long file name indeed.ogg")}, {QStringLiteral("b.ogg")}});
         m_ctrl.resize(900, 300);
         m_ctrl.show();
@@ -244,6 +251,58 @@ TEST_F(ReportColumnsTest, SavedLayoutRoundTripsThroughTheControl)
     m_ctrl.ApplyColumnLayout(layout);
     EXPECT_EQ(m_ctrl.CurrentColumnLayout(), layout);
     EXPECT_EQ(EncodeColumnLayout(m_ctrl.CurrentColumnLayout()), EncodeColumnLayout(layout));
+}
+
+// Fitting a column measures every row, not only those near the viewport: a long name in row
+// 2 500 of 3 000 widens the column, whichever way the fit is asked for, to exactly what the
+// widest cell needs (the view's own measure of each cell, taken over all rows here).
+TEST(ReportColumnFit, FitsTheWidestCellOfAllRows)
+{
+    const QString longName = QStringLiteral("A name much longer than all the others, far down the list.ogg");
+    const struct {
+        const char* how;
+        std::function<void(CReportCtrl&)> fit;
+    } cases[] = {
+        {"FitColumn", [](CReportCtrl& list) { list.FitColumn(0, false); }},
+        {"divider double-click",
+         [](CReportCtrl& list) {
+             QHeaderView* header = list.header();
+             const int divider = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+             QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, QPoint(divider, header->height() / 2));
+         }},
+        {"Ctrl+keypad plus",
+         [](CReportCtrl& list) { QTest::keyClick(&list, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        CReportCtrl list;
+        list.AddColumn(0, QStringLiteral("Name"), Qt::AlignLeft, 60);
+        list.AddColumn(1, QStringLiteral("Path"), Qt::AlignLeft, 60);
+        QPixmap icon(16, 16);
+        icon.fill(Qt::blue);
+        list.SetSmallImages({QIcon(icon)});
+        QList<QStringList> rows;
+        for (int row = 0; row < 3000; ++row)
+            rows.append({QStringLiteral("%1 - Track %2.ogg").arg(row % 20).arg(row), QStringLiteral("/music/")});
+        rows[2500][0] = longName;
+        // Rows with an icon next to their name, and one whose shorter name with the icon is
+        // still not as wide as the long name.
+        list.InsertRows(0, rows);
+        for (int row = 0; row < 3000; row += 2)
+            list.PutCellImage(row, 0, 0);
+        list.resize(500, 300);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        ASSERT_FALSE(list.viewport()->rect().intersects(list.visualRect(list.Model()->index(2500, 0))));
+
+        c.fit(list);
+
+        int widest = 0;
+        for (int row = 0; row < list.RowCount(); ++row)
+            widest = std::max(widest, list.sizeHintForIndex(list.Model()->index(row, 0)).width());
+        EXPECT_EQ(list.header()->sectionSize(0), widest);
+        EXPECT_GT(list.header()->sectionSize(0), QFontMetrics(list.font()).horizontalAdvance(longName));
+    }
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 
 #include "reportctrl/ReportCtrl.h"
 
-#include "filelist/AudioFileInfo.h"
-
 #include <QAbstractItemModelTester>
 #include <QBrush>
 #include <QElapsedTimer>
@@ -26,6 +24,8 @@
 #include <climits>
 #include <clocale>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -244,8 +244,7 @@ TEST_F(ReportCtrlTest, RelocatedRowTakesItsRecordAndStatesAlong)
 {
     Build(kSixRows);
     m_ctrl.SetListExStyle(LES_CHECKBOXES);
-    AudioFileInfo info;
-    m_ctrl.AttachRowData(1, &info);
+    m_ctrl.AttachRowData(1, QStringLiteral("b's record"));
     m_ctrl.PutCellText(1, 2, QStringLiteral("tail"));
     m_ctrl.PutCellImage(1, 0, 3);
     m_ctrl.PaintCellText(1, 2, 0x0000FF, false);
@@ -255,8 +254,9 @@ TEST_F(ReportCtrlTest, RelocatedRowTakesItsRecordAndStatesAlong)
     EXPECT_EQ(m_ctrl.RelocateRow(1, 4), 4);
 
     EXPECT_EQ(Column0(), (QStringList{"a", "c", "d", "e", "b", "f"}));
-    EXPECT_EQ(m_ctrl.RowData(4), &info);
-    EXPECT_EQ(m_ctrl.RowData(1), nullptr);
+    ASSERT_NE(m_ctrl.RowData<QString>(4), nullptr);
+    EXPECT_EQ(*m_ctrl.RowData<QString>(4), QStringLiteral("b's record"));
+    EXPECT_EQ(m_ctrl.RowData<QString>(1), nullptr);
     EXPECT_EQ(m_ctrl.CellText(4, 2), QStringLiteral("tail"));
     EXPECT_EQ(m_ctrl.CellImage(4, 0), 3);
     EXPECT_EQ(ColourOf(4, 2, Qt::ForegroundRole), QColor(255, 0, 0));
@@ -324,9 +324,19 @@ TEST_F(ReportCtrlTest, RelocateRowLeavesTheOtherRowsStates)
 TEST_F(ReportCtrlTest, RemoveRowsMatchingByState)
 {
     Build(kSixRows);
-    std::vector<AudioFileInfo> infos(6);
-    for (int row = 0; row < 6; ++row)
-        m_ctrl.AttachRowData(row, &infos[std::size_t(row)]);
+    // Each row owns its value: watched here through weak references.
+    std::vector<std::weak_ptr<int>> values;
+    for (int row = 0; row < 6; ++row) {
+        auto value = std::make_shared<int>(row);
+        values.push_back(value);
+        m_ctrl.AttachRowData(row, std::move(value));
+    }
+    const auto alive = [&values] {
+        std::string flags;
+        for (const std::weak_ptr<int>& value : values)
+            flags += value.expired() ? '.' : 'v';
+        return flags;
+    };
     Select({1, 2, 5});
     ASSERT_TRUE(m_ctrl.ApplyRowStateFlags(3, RS_FOCUSED));
 
@@ -335,7 +345,9 @@ TEST_F(ReportCtrlTest, RemoveRowsMatchingByState)
 
     EXPECT_EQ(m_ctrl.RemoveRowsMatching(RS_SELECTED), 3);
     EXPECT_EQ(Column0(), (QStringList{"a", "d", "e"}));
-    EXPECT_EQ(m_ctrl.RowData(1), &infos[3]) << "records stay with their rows";
+    ASSERT_NE(m_ctrl.RowData<std::shared_ptr<int>>(1), nullptr);
+    EXPECT_EQ(**m_ctrl.RowData<std::shared_ptr<int>>(1), 3) << "records stay with their rows";
+    EXPECT_EQ(alive(), "v..vv.") << "a removed row's value goes with it";
     EXPECT_EQ(m_ctrl.CountMatchingRows(RS_SELECTED), 0);
     EXPECT_EQ(m_ctrl.NextMatchingRow(RS_FOCUSED, -1), 1);
 
@@ -346,7 +358,18 @@ TEST_F(ReportCtrlTest, RemoveRowsMatchingByState)
     EXPECT_EQ(m_ctrl.RemoveRowsMatching(RS_ANY | RS_SELECTED), 2) << "RS_ANY removes every row";
     EXPECT_EQ(m_ctrl.RowCount(), 0);
     EXPECT_EQ(m_ctrl.RemoveRowsMatching(RS_ANY), 0);
-    EXPECT_EQ(infos[3].unreadable, 0) << "the owner's objects are untouched";
+    EXPECT_EQ(alive(), "......");
+
+    // Replacing a row's value destroys the old one; RemoveRow takes it along too.
+    m_ctrl.InsertRow(0, QStringLiteral("y"));
+    auto first = std::make_shared<int>(1);
+    const std::weak_ptr<int> firstWatch = first;
+    m_ctrl.AttachRowData(0, std::move(first));
+    m_ctrl.AttachRowData(0, std::make_shared<int>(2));
+    EXPECT_TRUE(firstWatch.expired());
+    const std::weak_ptr<int> secondWatch = *m_ctrl.RowData<std::shared_ptr<int>>(0);
+    EXPECT_TRUE(m_ctrl.RemoveRow(0, false));
+    EXPECT_TRUE(secondWatch.expired());
 }
 
 TEST_F(ReportCtrlTest, RemoveRowSelectsTheFollowingRowWhenAsked)
@@ -418,11 +441,15 @@ TEST_F(ReportCtrlTest, StripesAndTints)
 {
     Build(
         {QStringLiteral("r0"), QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("r3"), QStringLiteral("r4")});
-    AudioFileInfo readable;
-    AudioFileInfo unreadable;
-    unreadable.unreadable = 1;
-    m_ctrl.AttachRowData(1, &readable);
-    m_ctrl.AttachRowData(2, &unreadable);
+    // The owner's tint: pink rows for values that say so (as the file list tints unreadable files).
+    m_ctrl.SetRowTint<bool>([](bool unreadable) -> std::optional<std::uint32_t> {
+        if (unreadable)
+            return 0xF1E1FF;
+        return std::nullopt;
+    });
+    m_ctrl.AttachRowData(1, false);
+    m_ctrl.AttachRowData(2, true);
+    m_ctrl.AttachRowData(4, QStringLiteral("another type: no tint"));
     m_ctrl.SetSortKeys({{1, 1}, {0, 0}});
 
     const QColor white(255, 255, 255);    // 0xFFFFFF
@@ -642,10 +669,10 @@ TEST_F(ReportCtrlTest, ColumnsAndCellsWithInvalidIndexes)
     EXPECT_FALSE(m_ctrl.PutCellText(0, 2, QStringLiteral("x")));
     EXPECT_FALSE(m_ctrl.PutCellImage(0, -1, 1));
     EXPECT_EQ(m_ctrl.CellText(-1, 0), QString());
-    AudioFileInfo info;
-    m_ctrl.AttachRowData(3, &info);
+    m_ctrl.AttachRowData(3, 1);
     EXPECT_EQ(m_ctrl.RowData(3), nullptr);
     EXPECT_EQ(m_ctrl.RowData(-1), nullptr);
+    EXPECT_EQ(m_ctrl.RowData<int>(0), nullptr);
 
     // A column inserted in the middle gives every row a plain cell there and shifts the rest.
     m_ctrl.PutCellText(2, 1, QStringLiteral("size"));

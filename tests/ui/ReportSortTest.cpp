@@ -1,12 +1,14 @@
-// CReportCtrl sorting: the order of each kind of column, the sort keys a header click leaves,
-// secondary keys in the primary key's direction, the sorted notice, and rows keeping their
-// record, texts, colours, images, marks, selection and focus through a sort.
+// CReportCtrl sorting: the order of each kind of the file list's columns, columns sorted by the
+// owner's values, the sort keys a header click leaves, secondary keys in the primary key's
+// direction, the sorted notice, and rows keeping their record, texts, colours, images, marks,
+// selection and focus through a sort.
 
 #include "FileListHeadings.h"
 #include "reportctrl/ReportCtrl.h"
 #include "reportctrl/ReportSort.h"
 
 #include "filelist/AudioFileInfo.h"
+#include "filelist/FileListRows.h"
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
@@ -16,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
+#include <any>
 #include <string>
 #include <vector>
 
@@ -24,13 +26,15 @@ namespace {
 
 const QStringList kHeadings = FileListHeadings();
 
-// The file list's 18 columns; each row has a label in column 0 and, when given, a record.
+// The file list's 18 columns and rules; each row has a label in column 0 and, when given, a
+// record.
 class ReportSortTest : public ::testing::Test {
 protected:
     ReportSortTest()
     {
         for (int c = 0; c < kHeadings.size(); ++c)
             m_ctrl.AddColumn(c, kHeadings.at(c), Qt::AlignLeft, 60);
+        ApplyFileListRules(m_ctrl);
         m_ctrl.SetHeaderClickable(true);
         m_ctrl.SetSortKeys({{0, 1}});
     }
@@ -39,10 +43,8 @@ protected:
     {
         const int row = m_ctrl.InsertRow(m_ctrl.RowCount(), label);
         m_ctrl.PutCellText(row, column, text);
-        if (info) {
-            m_infos.push_back(*info);
-            m_ctrl.AttachRowData(row, &m_infos.back());
-        }
+        if (info)
+            m_ctrl.AttachRowData(row, *info);
         return row;
     }
 
@@ -62,7 +64,6 @@ protected:
     }
 
     CReportCtrl m_ctrl;
-    std::deque<AudioFileInfo> m_infos; // stable addresses
 };
 
 AudioFileInfo Track(int number, int total)
@@ -151,7 +152,6 @@ TEST_F(ReportSortTest, EachColumnSortsByItsOwnRule)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_ctrl.RemoveRowsMatching(RS_ANY);
-        m_infos.clear();
         for (std::size_t i = 0; i < c.cells.size(); ++i)
             AddRow(QString::number(i), c.column, c.cells[i].text, &c.cells[i].info);
         Sort({{c.column, c.ascending ? 1 : 0}});
@@ -163,11 +163,49 @@ TEST(ReportSortCompare, RowsWithoutRecordComeFirstInNumericColumns)
 {
     AudioFileInfo info;
     info.sampleRate = 8000;
-    RowRecord with{&info, std::vector<ReportCell>(18), {}, false};
-    RowRecord without{nullptr, std::vector<ReportCell>(18), {}, false};
-    EXPECT_EQ(CompareRowsByColumn(without, with, 15), -1);
-    EXPECT_EQ(CompareRowsByColumn(with, without, 15), 1);
-    EXPECT_EQ(CompareRowsByColumn(without, without, 15), 0);
+    const ColumnCompares compares = FileListColumnCompares();
+    RowRecord with{info, std::vector<ReportCell>(18), {}, false};
+    RowRecord without{{}, std::vector<ReportCell>(18), {}, false};
+    EXPECT_EQ(CompareRowsByColumn(without, with, 15, compares), -1);
+    EXPECT_EQ(CompareRowsByColumn(with, without, 15, compares), 1);
+    EXPECT_EQ(CompareRowsByColumn(without, without, 15, compares), 0);
+}
+
+// Any owner's values: a column given a comparison sorts by the rows' values, rows without a value
+// (or with a value of another type) first; a column without one keeps sorting by its texts.
+TEST(ReportSortValues, OwnerComparisonsDecideTheirColumns)
+{
+    CReportCtrl list;
+    list.AddColumn(0, QStringLiteral("Label"));
+    list.AddColumn(1, QStringLiteral("Count"));
+    list.SetColumnCompare<int>(1, [](int a, int b) { return CompareNumbers(a, b); });
+    list.SetHeaderClickable(true);
+    const struct {
+        const char* label;
+        const char* text;
+        std::any value;
+    } rows[] = {
+        {"ten", "10", 10}, {"nine", "9", 9}, {"none", "x", {}}, {"other", "s", QStringLiteral("text")}, {"two", "2", 2},
+    };
+    for (const auto& r : rows) {
+        const int row = list.InsertRow(list.RowCount(), QLatin1String(r.label));
+        list.PutCellText(row, 1, QLatin1String(r.text));
+        list.AttachRowData(row, r.value);
+    }
+    const auto labels = [&list] {
+        QStringList texts;
+        for (int row = 0; row < list.RowCount(); ++row)
+            texts << list.CellText(row, 0);
+        return texts.join(u' ').toStdString();
+    };
+    list.ClickColumn(1);
+    EXPECT_EQ(labels(), "none other two nine ten");
+    list.ClickColumn(1);
+    EXPECT_EQ(labels(), "ten nine two other none");
+    list.SetColumnCompare(1, RowValueCompare());
+    list.SetSortKeys({{1, 1}});
+    list.SortRows(0, list.RowCount() - 1, false);
+    EXPECT_EQ(labels(), "ten two nine other none"); // "10" "2" "9" "s" "x"
 }
 
 TEST_F(ReportSortTest, HeaderClicksKeepUpToSixKeys)
@@ -293,8 +331,8 @@ TEST_F(ReportSortTest, RowsKeepTheirRecordTextsColoursMarksSelectionAndFocus)
         const QString label = m_ctrl.CellText(row, 0);
         SCOPED_TRACE(label.toStdString());
         const int original = int(artists.indexOf(label));
-        ASSERT_NE(m_ctrl.RowData(row), nullptr);
-        EXPECT_EQ(m_ctrl.RowData(row)->artist, label);
+        ASSERT_NE(m_ctrl.RowData<AudioFileInfo>(row), nullptr);
+        EXPECT_EQ(m_ctrl.RowData<AudioFileInfo>(row)->artist, label);
         EXPECT_EQ(m_ctrl.CellText(row, 8), QStringLiteral("title ") + label);
         EXPECT_EQ(m_ctrl.CellImage(row, 2), original);
         EXPECT_EQ(m_ctrl.Model()->Row(row)->cells[8].textColour, 0x000010u * std::uint32_t(original + 1));
@@ -322,18 +360,18 @@ TEST_F(ReportSortTest, LargeListSortsWithItsSelection)
     for (int i = 0; i < kRows; ++i) {
         AudioFileInfo info;
         info.sampleRate = std::uint32_t((i * 104729) % 50000);
-        m_infos.push_back(info);
-        m_ctrl.AttachRowData(i, &m_infos.back());
+        m_ctrl.AttachRowData(i, info);
         if (i % 2 == 0)
             m_ctrl.ApplyRowStateFlags(i, RS_SELECTED);
     }
+    const ColumnCompares compares = FileListColumnCompares();
     for (const int column : {8, 15}) {
         SCOPED_TRACE(column);
         Sort({{column, 1}});
         for (int row = 1; row < kRows; ++row) {
             const RowRecord& before = *m_ctrl.Model()->Row(row - 1);
             const RowRecord& here = *m_ctrl.Model()->Row(row);
-            ASSERT_LE(CompareRowsByColumn(before, here, column), 0) << row;
+            ASSERT_LE(CompareRowsByColumn(before, here, column, compares), 0) << row;
         }
         int selectedEven = 0;
         for (int row = 0; row < kRows; ++row) {
