@@ -12,18 +12,15 @@
 
 namespace {
 
-// Two records by a column's sort field, compared as doubles.
-int CompareRecords(FileListSortKey key, const AudioFileInfo& x, const AudioFileInfo& y)
+// The number a record sorts by in a column of the given kind.
+double SortNumber(FileListSortKey key, const AudioFileInfo& info)
 {
     switch (key) {
-    case FileListSortKey::Track:
-        if (const int result = CompareNumbers<double>(x.trackNumber, y.trackNumber); result != 0)
-            return result;
-        return CompareNumbers<double>(x.trackTotal, y.trackTotal);
-    case FileListSortKey::SizeMB: return CompareNumbers<double>(x.sizeMB, y.sizeMB);
-    case FileListSortKey::SampleRate: return CompareNumbers<double>(x.sampleRate, y.sampleRate);
-    case FileListSortKey::Channels: return CompareNumbers<double>(x.channels, y.channels);
-    case FileListSortKey::BitrateKbps: return CompareNumbers<double>(x.bitrateKbps, y.bitrateKbps);
+    case FileListSortKey::Track: return info.trackNumber * 256.0 + info.trackTotal; // both 8-bit
+    case FileListSortKey::SizeMB: return info.sizeMB;
+    case FileListSortKey::SampleRate: return info.sampleRate;
+    case FileListSortKey::Channels: return info.channels;
+    case FileListSortKey::BitrateKbps: return info.bitrateKbps;
     case FileListSortKey::Text: break;
     }
     return 0;
@@ -31,23 +28,23 @@ int CompareRecords(FileListSortKey key, const AudioFileInfo& x, const AudioFileI
 
 } // namespace
 
-ColumnCompares FileListColumnCompares()
+ColumnSortNumbers FileListSortNumbers()
 {
-    ColumnCompares compares(FLC_COUNT);
+    ColumnSortNumbers numbers(FLC_COUNT);
     for (int column = 0; column < FLC_COUNT; ++column) {
         const FileListSortKey key = FileListColumns()[std::size_t(column)].sortKey;
         if (key != FileListSortKey::Text)
-            compares[std::size_t(column)] = CompareRowValuesAs<AudioFileInfo>(
-                [key](const AudioFileInfo& x, const AudioFileInfo& y) { return CompareRecords(key, x, y); });
+            numbers[std::size_t(column)] = SortNumberOf<AudioFileInfo>(
+                [key](const AudioFileInfo& info) { return SortNumber(key, info); });
     }
-    return compares;
+    return numbers;
 }
 
 void ApplyFileListRules(CReportCtrl& list)
 {
-    const ColumnCompares compares = FileListColumnCompares();
+    const ColumnSortNumbers numbers = FileListSortNumbers();
     for (int column = 0; column < FLC_COUNT; ++column)
-        list.SetColumnCompare(column, compares[std::size_t(column)]);
+        list.SetColumnSortNumber(column, numbers[std::size_t(column)]);
     list.SetRowTint<AudioFileInfo>([](const AudioFileInfo& info) -> std::optional<std::uint32_t> {
         if (info.unreadable != 0)
             return kUnreadableTint;

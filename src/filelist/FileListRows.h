@@ -36,12 +36,12 @@ class QMimeDatabase;
 // Background of the rows of unreadable files, across every column (0x00BBGGRR).
 inline constexpr std::uint32_t kUnreadableTint = 0xF1E1FF;
 
-// The value comparisons of the file list's columns: a column whose FileListColumns() entry names
-// a record field sorts by that field of the rows' AudioFileInfo values, compared as doubles
-// (Track by trackNumber, then trackTotal); the other columns have none and sort by their texts.
-ColumnCompares FileListColumnCompares();
+// The numeric columns of the file list: a column whose FileListColumns() entry names a record
+// field sorts by that field of the rows' AudioFileInfo values, as a double (Track by trackNumber,
+// then trackTotal: trackNumber * 256 + trackTotal); the other columns sort by their texts.
+ColumnSortNumbers FileListSortNumbers();
 
-// Tells `list` what the file list's columns and records mean to it: FileListColumnCompares(),
+// Tells `list` what the file list's columns and records mean to it: FileListSortNumbers(),
 // rows of unreadable files tinted kUnreadableTint, and a column menu that keeps Name and Path
 // shown, with separators before Tag and Size(MB).
 void ApplyFileListRules(CReportCtrl& list);

@@ -448,13 +448,13 @@ void CReportCtrl::SetSortKeys(const QList<ColumnSortInfo>& keys)
     m_sortKeys = NormalisedSortKeys(keys);
 }
 
-void CReportCtrl::SetColumnCompare(int column, RowValueCompare compare)
+void CReportCtrl::SetColumnSortNumber(int column, RowSortNumber number)
 {
     if (column < 0)
         return;
-    if (std::size_t(column) >= m_columnCompares.size())
-        m_columnCompares.resize(std::size_t(column) + 1);
-    m_columnCompares[std::size_t(column)] = std::move(compare);
+    if (std::size_t(column) >= m_sortNumbers.size())
+        m_sortNumbers.resize(std::size_t(column) + 1);
+    m_sortNumbers[std::size_t(column)] = std::move(number);
 }
 
 void CReportCtrl::ClickColumn(int column)
@@ -499,7 +499,7 @@ bool CReportCtrl::SortRowRange(int first, int last, int column, bool ascending)
         rows[std::size_t(i)] = m_model->Row(first + i);
     std::vector<int> order(static_cast<std::size_t>(count));
     std::iota(order.begin(), order.end(), 0);
-    QuickSortRows(order, 0, count - 1, column, ascending, rows, m_sortKeys, m_columnCompares);
+    RowOrder(rows, m_sortKeys, m_sortNumbers).Sort(order, 0, count - 1, column, ascending);
     return m_model->ReorderRows(first, order);
 }
 

@@ -6,9 +6,9 @@
 //
 // The list knows nothing of what its rows stand for. Each row carries an opaque value of the
 // owner's (AttachRowData: any copyable type, owned by the row and destroyed with it), and the
-// owner installs what depends on it: which columns sort by the values rather than by their texts
-// (SetColumnCompare), a row's tint (SetRowTint), and the column menu's fixed columns and
-// separators (SetColumnMenuLayout).
+// owner installs what depends on it: which columns sort numerically, by a number it takes from
+// the values (SetColumnSortNumber), a row's tint (SetRowTint), and the column menu's fixed
+// columns and separators (SetColumnMenuLayout).
 //
 // The control is the facade of its parts, one job each:
 //   ReportModel.h       rows and cells: texts, colours, images, check marks, the rows' values
@@ -210,14 +210,14 @@ public:
     // tints the first key's column.
     const QList<ColumnSortInfo>& SortKeys() const { return m_sortKeys; }
     void SetSortKeys(const QList<ColumnSortInfo>& keys);
-    // How `column` sorts: by the owner's comparison of the rows' values (a row without a value
-    // first), or by its texts when `compare` is empty (the default for every column).
-    void SetColumnCompare(int column, RowValueCompare compare);
-    // The same for values of type T: compare(const T&, const T&) -> -1, 0 or 1.
-    template <typename T, typename Compare>
-    void SetColumnCompare(int column, Compare compare)
+    // How `column` sorts: numerically, by the number `number` gives for each row's value (a row
+    // without one first), or by its texts when `number` is empty (the default for every column).
+    void SetColumnSortNumber(int column, RowSortNumber number);
+    // The same for values of type T: numberOf(const T&) -> a number (see SortNumberOf).
+    template <typename T, typename NumberOf>
+    void SetColumnSortNumber(int column, NumberOf numberOf)
     {
-        SetColumnCompare(column, CompareRowValuesAs<T>(std::move(compare)));
+        SetColumnSortNumber(column, SortNumberOf<T>(std::move(numberOf)));
     }
     // A click on a column's header (connected to the header's clicks, callable directly): the
     // sort keys change as ClickedSortKeys says. A running edit is committed; then, for a column
@@ -269,7 +269,7 @@ private:
     std::unique_ptr<ReportRowStates> m_rowStates;
     std::unique_ptr<ReportColumns> m_columns;
     QList<ColumnSortInfo> m_sortKeys;
-    ColumnCompares m_columnCompares;
+    ColumnSortNumbers m_sortNumbers;
     RowTint m_rowTint;
     std::uint32_t m_exStyle = LES_FULLROWSELECT | LES_SUBITEMIMAGES;
     CellRef m_editCell;          // the cell being edited; (-1, -1) while none

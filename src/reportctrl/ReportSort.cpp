@@ -70,41 +70,86 @@ int CompareTexts(const QString& a, const QString& b)
     return CompareNumbers(a.size(), b.size());
 }
 
-int CompareRowsByColumn(const RowRecord& a, const RowRecord& b, int column, const ColumnCompares& compares)
+namespace {
+
+bool IsNumeric(int column, const ColumnSortNumbers& numbers)
 {
-    const RowValueCompare* compare = column >= 0 && std::size_t(column) < compares.size() &&
-                                             compares[std::size_t(column)]
-                                         ? &compares[std::size_t(column)]
-                                         : nullptr;
-    if (compare && a.data.has_value() && b.data.has_value())
-        return (*compare)(a.data, b.data);
-    if (compare && (a.data.has_value() || b.data.has_value()))
-        return a.data.has_value() ? 1 : -1;
-    return CompareTexts(TextOf(a, column), TextOf(b, column));
+    return column >= 0 && std::size_t(column) < numbers.size() && numbers[std::size_t(column)];
 }
 
-int CompareRows(const RowRecord& a, const RowRecord& b, int column, int depth, const QList<ColumnSortInfo>& keys,
-                const ColumnCompares& compares)
+std::optional<double> NumberOf(const RowRecord& row, int column, const ColumnSortNumbers& numbers)
 {
-    // Iterative form of "on a tie, compare by the next key".
-    for (;;) {
-        const int result = CompareRowsByColumn(a, b, column, compares);
-        if (result != 0 || depth >= keys.size() - 1)
-            return result;
-        ++depth;
-        column = keys.at(depth).column;
+    if (!row.data.has_value())
+        return std::nullopt;
+    return numbers[std::size_t(column)](row.data);
+}
+
+// Two rows of a numeric column by their numbers; a row without one first, two without by text.
+int CompareByNumbers(const std::optional<double>& a, const std::optional<double>& b, const RowRecord& rowA,
+                     const RowRecord& rowB, int column)
+{
+    if (a && b)
+        return CompareNumbers(*a, *b);
+    if (a || b)
+        return a ? 1 : -1;
+    return CompareTexts(TextOf(rowA, column), TextOf(rowB, column));
+}
+
+} // namespace
+
+int CompareRowsByColumn(const RowRecord& a, const RowRecord& b, int column, const ColumnSortNumbers& numbers)
+{
+    if (!IsNumeric(column, numbers))
+        return CompareTexts(TextOf(a, column), TextOf(b, column));
+    return CompareByNumbers(NumberOf(a, column, numbers), NumberOf(b, column, numbers), a, b, column);
+}
+
+RowOrder::RowOrder(const std::vector<const RowRecord*>& rows, const QList<ColumnSortInfo>& keys,
+                   const ColumnSortNumbers& numbers)
+    : m_rows(rows), m_keys(keys)
+{
+    for (const ColumnSortInfo& key : keys) {
+        const int column = key.column;
+        if (!IsNumeric(column, numbers))
+            continue;
+        if (std::size_t(column) >= m_numbers.size())
+            m_numbers.resize(std::size_t(column) + 1);
+        std::vector<std::optional<double>>& values = m_numbers[std::size_t(column)];
+        if (!values.empty())
+            continue;
+        values.reserve(rows.size());
+        for (const RowRecord* row : rows)
+            values.push_back(NumberOf(*row, column, numbers));
     }
 }
 
-void QuickSortRows(std::vector<int>& order, int lo, int hi, int column, bool ascending,
-                   const std::vector<const RowRecord*>& rows, const QList<ColumnSortInfo>& keys,
-                   const ColumnCompares& compares)
+int RowOrder::CompareByColumn(int x, int y, int column) const
+{
+    const RowRecord& a = *m_rows[std::size_t(x)];
+    const RowRecord& b = *m_rows[std::size_t(y)];
+    if (column < 0 || std::size_t(column) >= m_numbers.size() || m_numbers[std::size_t(column)].empty())
+        return CompareTexts(TextOf(a, column), TextOf(b, column));
+    const std::vector<std::optional<double>>& values = m_numbers[std::size_t(column)];
+    return CompareByNumbers(values[std::size_t(x)], values[std::size_t(y)], a, b, column);
+}
+
+int RowOrder::Compare(int x, int y, int column, int depth) const
+{
+    // Iterative form of "on a tie, compare by the next key".
+    for (;;) {
+        const int result = CompareByColumn(x, y, column);
+        if (result != 0 || depth >= m_keys.size() - 1)
+            return result;
+        ++depth;
+        column = m_keys.at(depth).column;
+    }
+}
+
+void RowOrder::Sort(std::vector<int>& order, int lo, int hi, int column, bool ascending) const
 {
     // Ascending order compares (x, pivot); descending the same with the result turned round.
     const int sign = ascending ? 1 : -1;
-    const auto compare = [&](int x, int y) {
-        return sign * CompareRows(*rows[std::size_t(x)], *rows[std::size_t(y)], column, 0, keys, compares);
-    };
+    const auto compare = [&](int x, int y) { return sign * Compare(x, y, column, 0); };
     while (lo < hi) {
         const int pivot = order[std::size_t(lo + (hi - lo) / 2)];
         int i = lo;
@@ -125,11 +170,11 @@ void QuickSortRows(std::vector<int>& order, int lo, int hi, int column, bool asc
         // doing them does not change the result: recurse into the smaller one.
         if (j - lo < hi - i) {
             if (lo < j)
-                QuickSortRows(order, lo, j, column, ascending, rows, keys, compares);
+                Sort(order, lo, j, column, ascending);
             lo = i;
         } else {
             if (i < hi)
-                QuickSortRows(order, i, hi, column, ascending, rows, keys, compares);
+                Sort(order, i, hi, column, ascending);
             hi = j;
         }
     }

@@ -163,22 +163,22 @@ TEST(ReportSortCompare, RowsWithoutRecordComeFirstInNumericColumns)
 {
     AudioFileInfo info;
     info.sampleRate = 8000;
-    const ColumnCompares compares = FileListColumnCompares();
+    const ColumnSortNumbers numbers = FileListSortNumbers();
     RowRecord with{info, std::vector<ReportCell>(18), {}, false};
     RowRecord without{{}, std::vector<ReportCell>(18), {}, false};
-    EXPECT_EQ(CompareRowsByColumn(without, with, 15, compares), -1);
-    EXPECT_EQ(CompareRowsByColumn(with, without, 15, compares), 1);
-    EXPECT_EQ(CompareRowsByColumn(without, without, 15, compares), 0);
+    EXPECT_EQ(CompareRowsByColumn(without, with, 15, numbers), -1);
+    EXPECT_EQ(CompareRowsByColumn(with, without, 15, numbers), 1);
+    EXPECT_EQ(CompareRowsByColumn(without, without, 15, numbers), 0);
 }
 
-// Any owner's values: a column given a comparison sorts by the rows' values, rows without a value
-// (or with a value of another type) first; a column without one keeps sorting by its texts.
-TEST(ReportSortValues, OwnerComparisonsDecideTheirColumns)
+// Any owner's values: a numeric column sorts by the numbers of the rows' values, rows without a
+// value (or with a value of another type) first; a column without numbers sorts by its texts.
+TEST(ReportSortValues, NumericColumnsSortByTheOwnersNumbers)
 {
     CReportCtrl list;
     list.AddColumn(0, QStringLiteral("Label"));
     list.AddColumn(1, QStringLiteral("Count"));
-    list.SetColumnCompare<int>(1, [](int a, int b) { return CompareNumbers(a, b); });
+    list.SetColumnSortNumber<int>(1, [](int count) { return count; });
     list.SetHeaderClickable(true);
     const struct {
         const char* label;
@@ -198,11 +198,12 @@ TEST(ReportSortValues, OwnerComparisonsDecideTheirColumns)
             texts << list.CellText(row, 0);
         return texts.join(u' ').toStdString();
     };
+    // "none" and "other" have no number: first, in the order of their texts ("s" before "x").
     list.ClickColumn(1);
-    EXPECT_EQ(labels(), "none other two nine ten");
+    EXPECT_EQ(labels(), "other none two nine ten");
     list.ClickColumn(1);
-    EXPECT_EQ(labels(), "ten nine two other none");
-    list.SetColumnCompare(1, RowValueCompare());
+    EXPECT_EQ(labels(), "ten nine two none other");
+    list.SetColumnSortNumber(1, RowSortNumber());
     list.SetSortKeys({{1, 1}});
     list.SortRows(0, list.RowCount() - 1, false);
     EXPECT_EQ(labels(), "ten two nine other none"); // "10" "2" "9" "s" "x"
@@ -364,14 +365,14 @@ TEST_F(ReportSortTest, LargeListSortsWithItsSelection)
         if (i % 2 == 0)
             m_ctrl.ApplyRowStateFlags(i, RS_SELECTED);
     }
-    const ColumnCompares compares = FileListColumnCompares();
+    const ColumnSortNumbers numbers = FileListSortNumbers();
     for (const int column : {8, 15}) {
         SCOPED_TRACE(column);
         Sort({{column, 1}});
         for (int row = 1; row < kRows; ++row) {
             const RowRecord& before = *m_ctrl.Model()->Row(row - 1);
             const RowRecord& here = *m_ctrl.Model()->Row(row);
-            ASSERT_LE(CompareRowsByColumn(before, here, column, compares), 0) << row;
+            ASSERT_LE(CompareRowsByColumn(before, here, column, numbers), 0) << row;
         }
         int selectedEven = 0;
         for (int row = 0; row < kRows; ++row) {
