@@ -505,6 +505,31 @@ bool CReportCtrl::SortRowRange(int first, int last, int column, bool ascending)
 
 // ---- In-place editing ------------------------------------------------------------------------
 
+bool CReportCtrl::BeginCellEdit(int, int)
+{
+    return false;
+}
+
+bool CReportCtrl::MarkColumnEditable(int column)
+{
+    if (column < 0 || column >= ColumnCount() || m_editableColumns.contains(column))
+        return false;
+    m_editableColumns.append(column);
+    return true;
+}
+
+bool CReportCtrl::IsColumnEditable(int column) const
+{
+    return m_editableColumns.contains(column);
+}
+
+void CReportCtrl::EnableCellEditing(bool enable)
+{
+    if (!enable)
+        EndCellEdit(true);
+    m_editingEnabled = enable;
+}
+
 bool CReportCtrl::IsCellEditing() const
 {
     return IsRow(m_editCell.row) && m_editCell.column >= 0 && m_editCell.column < ColumnCount();

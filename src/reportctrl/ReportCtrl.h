@@ -238,6 +238,18 @@ public:
     // exists yet: no edit is ever running and EndCellEdit changes nothing.
     bool IsCellEditing() const;
     bool EndCellEdit(bool commit);
+    // Opens the editor over a cell (the owner may call it whatever EnableCellEditing says);
+    // true when that cell is being edited afterwards. Not built yet: always false.
+    bool BeginCellEdit(int row, int column);
+    // Columns whose cells a click may open for editing, and whether clicks may open the editor.
+    bool MarkColumnEditable(int column);
+    bool IsColumnEditable(int column) const;
+    void EnableCellEditing(bool enable);
+    // The Name text of the cell an edit of column 0 began on; the owner's rename reads it.
+    const QString& OriginalText() const { return m_originalText; }
+    void SetOriginalText(const QString& text) { m_originalText = text; }
+    // Paint one of the usage tips while the list has no rows.
+    void SetShowTips(bool show) { m_showTips = show; }
 
 Q_SIGNALS:
     // A click on a clickable header section.
@@ -272,6 +284,10 @@ private:
     ColumnSortNumbers m_sortNumbers;
     RowTint m_rowTint;
     std::uint32_t m_exStyle = LES_FULLROWSELECT | LES_SUBITEMIMAGES;
+    QString m_originalText;
+    QList<int> m_editableColumns;
+    bool m_editingEnabled = false;
+    bool m_showTips = false;
     CellRef m_editCell;          // the cell being edited; (-1, -1) while none
     bool m_removingRows = false; // rows are being removed or moved (see currentChanged)
 };
