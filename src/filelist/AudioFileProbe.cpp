@@ -6,37 +6,13 @@
 #include "ExtensionTypeTable.h"
 #include "OggVorbisProbe.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "engine/SystemFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cstdint>
 
 #include <taglib/fileref.h>
 
 namespace {
-
-// Opens a regular file read-only and returns its descriptor, or -1. The path is stat'ed
-// first so that a FIFO, device or directory is never opened; the descriptor is checked
-// again in case the path was replaced in between (O_NONBLOCK keeps even that open from
-// blocking).
-int OpenRegularFile(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return -1;
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        (void)::close(fd); // read-only: a failed close loses nothing
-        return -1;
-    }
-    return fd;
-}
 
 // All values of the field joined by single spaces; false when the comment has no such field.
 bool JoinedField(const TagLib::Ogg::FieldListMap& fields, const char* name, QString& text)
@@ -84,7 +60,7 @@ std::unique_ptr<TagLib::FileStream> OpenRegularFileStream(const QString& path)
     // The stream takes the descriptor over and closes it, but only once it has wrapped it.
     auto stream = std::make_unique<TagLib::FileStream>(fd, true);
     if (!stream->isOpen()) {
-        (void)::close(fd);
+        CloseFile(fd);
         return nullptr;
     }
     return stream;
@@ -127,7 +103,7 @@ void ProbeAudioFile(const QString& path, AudioFileInfo& info)
         info.unreadable = 1;
         return;
     }
-    (void)::close(fd); // read-only: a failed close loses nothing
+    CloseFile(fd);
 
     if (info.type == AFT_OGG_VORBIS)
         ProbeOggVorbis(path, info);
@@ -138,16 +114,14 @@ void ProbeAudioFile(const QString& path, AudioFileInfo& info)
 AudioFileInfo ProbeFile(const QString& path)
 {
     AudioFileInfo info;
-    info.type = FileTypeForName(QFileInfo(path).fileName());
+    info.type = FileTypeForName(path.mid(path.lastIndexOf(u'/') + 1));
 
-    struct stat st {};
-    const bool found = ::stat(QFile::encodeName(path).constData(), &st) == 0;
-    if (found)
-        info.sizeMB = double(st.st_size) / 1048576.0;
+    const FileStatus status = StatPath(path);
+    info.sizeMB = double(status.size) / 1048576.0;
 
     ProbeAudioFile(path, info);
 
-    if (info.type != AFT_OGG_VORBIS && found && S_ISREG(st.st_mode)) {
+    if (info.type != AFT_OGG_VORBIS && status.kind == FileKind::Regular) {
         const int bitrate = TagLibBitrate(path);
         if (bitrate != 0)
             info.bitrateKbps = bitrate;

@@ -165,6 +165,8 @@ TEST(ExtensionTypeTable, TypeComesFromTheTextAfterTheLastDot)
     } cases[] = {
         {"song.ogg", "OGG", AFT_OGG_VORBIS},
         {"song.Ogg", "OGG", AFT_OGG_VORBIS},
+        {"desktop-login.oga", "OGA", AFT_OGG_VORBIS},
+        {"X.OgA", "OGA", AFT_OGG_VORBIS},
         {"x.mp3", "MP3", AFT_MP3},
         {"X.MP3", "MP3", AFT_MP3},
         {"live.2009.ogg", "OGG", AFT_OGG_VORBIS},

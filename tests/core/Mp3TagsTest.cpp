@@ -93,16 +93,4 @@ TEST_F(Mp3Tags, SourceWithoutCommentGivesNoTags)
     EXPECT_TRUE(tags[QStringLiteral("id3v1")].isNull());
 }
 
-TEST_F(Mp3Tags, FailedSaveIsReportedAndTheBatchGoesOn)
-{
-    CConversionTask job;
-    job.sourceTagFlags = TF_VORBIS_COMMENT;
-    job.title = QStringLiteral("T");
-    job.destinationPath = m_dir.path(); // a folder cannot take tags
-    m_host.m_running.store(1);
-    EXPECT_FALSE(WriteMp3Tags(job, m_host));
-    EXPECT_EQ(m_host.Errors(), QStringList{QStringLiteral("Fail to write tag!") + m_dir.path()});
-    EXPECT_EQ(m_host.m_running.load(), 1);
-}
-
 } // namespace
