@@ -15,21 +15,24 @@
 namespace {
 
 // All values of the field joined by single spaces; false when the comment has no such field.
-bool JoinedField(const TagLib::Ogg::FieldListMap& fields, const char* name, QString& text)
+bool JoinedField(const CommentFields& fields, QLatin1StringView name, QString& text)
 {
-    const auto it = fields.find(TagLib::String(name));
-    if (it == fields.end() || it->second.isEmpty())
+    QStringList values;
+    for (const CommentField& field : fields)
+        if (field.name == name)
+            values << field.value;
+    if (values.isEmpty())
         return false;
-    text = TagTextToWide(it->second.toString(TagLib::String(" ")));
+    text = values.join(u' ');
     return true;
 }
 
 // The field's text, or the alternate field's when the first is absent, or an empty text.
-QString FieldText(const TagLib::Ogg::FieldListMap& fields, const char* name, const char* alternate = nullptr)
+QString FieldText(const CommentFields& fields, const char* name, const char* alternate = nullptr)
 {
     QString text;
-    if (!JoinedField(fields, name, text) && alternate)
-        JoinedField(fields, alternate, text);
+    if (!JoinedField(fields, QLatin1StringView(name), text) && alternate)
+        JoinedField(fields, QLatin1StringView(alternate), text);
     return text;
 }
 
@@ -66,16 +69,16 @@ std::unique_ptr<TagLib::FileStream> OpenRegularFileStream(const QString& path)
     return stream;
 }
 
-QString TagTextToWide(const TagLib::String& text)
+CommentField ParseCommentField(const QByteArray& entry)
 {
-    // to8Bit builds a new string; toCString would fill a cache inside the shared text.
-    const std::string utf8 = text.to8Bit(true);
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    const qsizetype equals = entry.indexOf('=');
+    if (equals < 0)
+        return {};
+    return {QString::fromLatin1(entry.left(equals)).toUpper(), QString::fromUtf8(entry.mid(equals + 1))};
 }
 
-void ReadVorbisComment(const TagLib::Ogg::XiphComment& comment, AudioFileInfo& info)
+void ReadVorbisComment(const CommentFields& fields, AudioFileInfo& info)
 {
-    const TagLib::Ogg::FieldListMap& fields = comment.fieldListMap();
     info.artist = FieldText(fields, "ARTIST");
     info.albumArtist = FieldText(fields, "ALBUM ARTIST", "ALBUMARTIST");
     info.album = FieldText(fields, "ALBUM");
