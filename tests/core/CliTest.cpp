@@ -1,5 +1,6 @@
 // quillvane-cli as a user runs it: a separate process with its own settings folder.
 
+#include "FileHelpers.h"
 #include "Mp3Reader.h"
 #include "OggFixture.h"
 #include "QtPrinters.h"
@@ -12,9 +13,12 @@
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -201,19 +205,97 @@ TEST_F(Cli, InterruptStopsAtOnceAndLeavesNoPartialFile)
     EXPECT_FALSE(QFile::exists(mp3));
 }
 
-TEST_F(Cli, FullDiskLeavesNoPartialFile)
+// A tmpfs mounted on a folder for the lifetime of the object; unmounted again even when the
+// test fails. Needs root (CI runs as root).
+class TmpfsMount {
+public:
+    TmpfsMount(const QString& folder, const char* options) : m_folder(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        if (::geteuid() != 0)
+            m_error = QStringLiteral("needs root");
+        else if (::mount("tmpfs", m_folder.constData(), "tmpfs", 0, options) != 0)
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~TmpfsMount()
+    {
+        if (m_error.isEmpty())
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    TmpfsMount(const TmpfsMount&) = delete;
+    TmpfsMount& operator=(const TmpfsMount&) = delete;
+
+    // Empty when mounted, else why not.
+    QString Error() const { return m_error; }
+
+    // Fills the file system with one file until exactly `pages` pages are left; false when that
+    // could not be arranged.
+    bool LeaveFreePages(std::uint64_t pages) const
+    {
+        struct statvfs fs {};
+        if (::statvfs(m_folder.constData(), &fs) != 0 || fs.f_bavail < pages)
+            return false;
+        QFile filler(QString::fromLocal8Bit(m_folder) + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly) ||
+            filler.write(QByteArray(qsizetype((fs.f_bavail - pages) * fs.f_bsize), 'f')) < 0)
+            return false;
+        filler.close();
+        return ::statvfs(m_folder.constData(), &fs) == 0 && fs.f_bavail == pages;
+    }
+
+private:
+    QByteArray m_folder;
+    QString m_error;
+};
+
+TEST_F(Cli, FullDiskFailsTheJobWithTheReasonAndLeavesNothing)
 {
-    const QString disk = Path(QStringLiteral("disk"));
-    QDir().mkpath(disk);
-    if (::geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "needs root and a tmpfs mount";
-    const QString source = WriteOgg(QStringLiteral("song.ogg"), 44100 * 20);
-    const CliResult r = RunCli({QStringLiteral("-o"), disk, source});
-    ::umount(QFile::encodeName(disk).constData());
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Output file write error"))) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Converting status: ERROR.")));
-    EXPECT_TRUE(QDir(disk).entryList(QDir::Files).isEmpty());
+    const QString source = WriteOgg(QStringLiteral("song.ogg"), 44100 * 4);
+    // The complete MP3, written where there is room: its size in pages is what a disk needs.
+    ASSERT_EQ(RunCli({QStringLiteral("-q"), QStringLiteral("-o"), Path(QStringLiteral("roomy")), source}).exitCode, 0);
+    const QByteArray complete = ReadTestFile(Path(QStringLiteral("roomy/song.mp3")));
+    ASSERT_EQ(complete.right(128).left(3), QByteArray("TAG"));
+    const std::uint64_t pages = (std::uint64_t(complete.size()) + 4095) / 4096;
+
+    const struct {
+        const char* what;
+        const char* options;
+        std::uint64_t freePages; // ~0: no filler
+        QString message;
+    } cases[] = {
+        {"room for the whole file", "size=1m", pages, {}},
+        {"full at the end of the audio or at the ID3v1 tag", "size=1m", pages - 1,
+         QStringLiteral("No space left on device")},
+        {"full after the first page", "size=1m", 1, QStringLiteral("Output file write error: No space left on device")},
+        {"no room at all", "size=1m", 0, QStringLiteral("No space left on device")},
+        {"no inode for the file", "size=1m,nr_inodes=1", ~std::uint64_t(0),
+         QStringLiteral("Error creating file %1: No space left on device")},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString disk = Path(QStringLiteral("disk%1").arg(++index));
+        const TmpfsMount mount(disk, c.options);
+        if (!mount.Error().isEmpty())
+            GTEST_SKIP() << "a tmpfs cannot be mounted here (" << mount.Error().toStdString() << ")";
+        const bool filled = c.freePages != ~std::uint64_t(0);
+        if (filled) {
+            ASSERT_TRUE(mount.LeaveFreePages(c.freePages));
+        }
+        const CliResult r = RunCli({QStringLiteral("-o"), disk, source});
+        const QString mp3 = disk + QStringLiteral("/song.mp3");
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+            EXPECT_EQ(ReadTestFile(mp3), complete);
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 1);
+        const QString message = c.message.contains(u'%') ? c.message.arg(mp3) : c.message;
+        EXPECT_TRUE(r.err.contains(message)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Converting status: ERROR."))) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("Converting status: OK.")));
+        EXPECT_EQ(QDir(disk).entryList(QDir::Files), filled ? QStringList{QStringLiteral("filler")} : QStringList{});
+    }
 }
 
 } // namespace
