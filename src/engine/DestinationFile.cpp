@@ -110,3 +110,18 @@ bool CreateFolderTree(const QString& folder)
     }
     return false;
 }
+
+int FolderCreationError(const QString& folder)
+{
+    const FileStatus status = StatPath(folder);
+    if (status.kind == FileKind::Folder)
+        return 0;
+    if (status.kind != FileKind::Missing)
+        return ENOTDIR;
+    if (status.error != ENOENT)
+        return status.error;
+    const QString parent = FolderOfPath(folder);
+    if (parent == folder)
+        return ENOENT;
+    return parent.isEmpty() ? 0 : FolderCreationError(parent);
+}

@@ -33,5 +33,9 @@ QString PreviewUniquePath(const QString& path, const class QSet<QString>* taken)
 // otherwise errno tells why.
 bool CreateFolderTree(const QString& folder);
 
+// Why CreateFolderTree(folder) would fail at this moment (an errno value: ENOTDIR when a file
+// is in the way), 0 when it would succeed as far as names go; creates nothing.
+int FolderCreationError(const QString& folder);
+
 // The folder part of a path: everything before its last "/" ("/" for a file in the root).
 QString FolderOfPath(const QString& path);

@@ -114,10 +114,13 @@ void ProbeAudioFile(const QString& path, AudioFileInfo& info)
         info.unreadable = 1;
 }
 
-AudioFileInfo ProbeFile(const QString& path)
+namespace {
+
+// The record for `path` probed as a file of `type`.
+AudioFileInfo ProbeAs(const QString& path, std::uint8_t type)
 {
     AudioFileInfo info;
-    info.type = FileTypeForName(path.mid(path.lastIndexOf(u'/') + 1));
+    info.type = type;
 
     const FileStatus status = StatPath(path);
     info.sizeMB = double(status.size) / 1048576.0;
@@ -128,6 +131,19 @@ AudioFileInfo ProbeFile(const QString& path)
         const int bitrate = TagLibBitrate(path);
         if (bitrate != 0)
             info.bitrateKbps = bitrate;
+    }
+    return info;
+}
+
+} // namespace
+
+AudioFileInfo ProbeFile(const QString& path, bool anyExtension)
+{
+    AudioFileInfo info = ProbeAs(path, FileTypeForName(path.mid(path.lastIndexOf(u'/') + 1)));
+    if (anyExtension && info.type != AFT_OGG_VORBIS) {
+        AudioFileInfo asOgg = ProbeAs(path, AFT_OGG_VORBIS);
+        if (!asOgg.unreadable)
+            return asOgg;
     }
     return info;
 }

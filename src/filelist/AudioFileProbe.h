@@ -11,8 +11,10 @@
 
 // The whole record for the file at `path`: its type by extension, its size, its audio
 // properties and comment, and the bit rate TagLib reports. Never throws, never blocks on
-// FIFOs or devices; whatever cannot be converted comes back with `unreadable` set.
-AudioFileInfo ProbeFile(const QString& path);
+// FIFOs or devices; whatever cannot be converted comes back with `unreadable` set. With
+// `anyExtension` (a file the user named), a file that is an Ogg Vorbis stream is probed as
+// one whatever its name ends with. The path may carry escaped bytes (FileNameCodec.h).
+AudioFileInfo ProbeFile(const QString& path, bool anyExtension = false);
 
 // Fills the audio part of `info` for the file at `path`; `info.type` must be set. Sets
 // `unreadable` when the path is not a regular file, cannot be read, is of a type that is not

@@ -1,15 +1,10 @@
-// quillvane-cli as a user runs it: a separate process with its own settings folder.
+// quillvane-cli as a user runs it: folders, settings, bad input, a full disk.
 
+#include "CliFixture.h"
 #include "FileHelpers.h"
 #include "Mp3Reader.h"
-#include "OggFixture.h"
-#include "QtPrinters.h"
 
-#include <gtest/gtest.h>
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -25,62 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using qvtest::OggFixtureSpec;
-
-struct CliResult {
-    int exitCode = -1;
-    QString out, err;
-};
-
-class Cli : public ::testing::Test {
-protected:
-    Cli()
-    {
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("config")));
-        m_env.insert(QStringLiteral("HOME"), Path(QStringLiteral("home")));
-        QDir().mkpath(Path(QStringLiteral("home")));
-    }
-
-    QString Path(const QString& name) const { return m_dir.filePath(name); }
-
-    QString WriteOgg(const QString& name, std::int64_t frames = 4410, int rate = 44100)
-    {
-        QDir().mkpath(QFileInfo(Path(name)).path());
-        OggFixtureSpec recipe;
-        recipe.frames = frames;
-        recipe.sampleRate = rate;
-        recipe.comments = {{"TITLE", "Song"}};
-        EXPECT_EQ(qvtest::WriteOggFixture(Path(name).toStdString(), recipe), "");
-        return Path(name);
-    }
-
-    void StartCli(QProcess& process, const QStringList& arguments)
-    {
-        process.setProcessEnvironment(m_env);
-        process.start(QStringLiteral(QV_CLI_PATH), arguments);
-        ASSERT_TRUE(process.waitForStarted());
-    }
-
-    CliResult RunCli(const QStringList& arguments)
-    {
-        QProcess process;
-        StartCli(process, arguments);
-        CliResult result;
-        if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
-            result.exitCode = process.exitCode();
-        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        result.err = QString::fromLocal8Bit(process.readAllStandardError());
-        return result;
-    }
-
-    QStringList Mp3sIn(const QString& folder) const
-    {
-        return QDir(Path(folder)).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name);
-    }
-
-    QTemporaryDir m_dir;
-    QProcessEnvironment m_env;
-};
 
 TEST_F(Cli, ConvertsAFolderAndTellsWhatHappened)
 {
@@ -140,6 +79,7 @@ TEST_F(Cli, SettingsFileGivesTheDefaults)
 TEST_F(Cli, BadInputGetsAClearMessageAndTheRightStatus)
 {
     const QString good = WriteOgg(QStringLiteral("good.ogg"));
+    WriteOgg(QStringLiteral("-dash.ogg")); // in the working folder
     QDir().mkpath(Path(QStringLiteral("empty")));
     QDir().mkpath(Path(QStringLiteral("dir.ogg")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(Path(QStringLiteral("fifo.ogg"))).constData(), 0600), 0);
@@ -176,6 +116,13 @@ TEST_F(Cli, BadInputGetsAClearMessageAndTheRightStatus)
         {{QStringLiteral("-o"), Path(QStringLiteral("x")), QStringLiteral("-s"), good},
          2,
          QStringLiteral("exclude each other")},
+        {{QStringLiteral("-o"), QString(), good}, 2, QStringLiteral("invalid value for --output-dir: \"\"")},
+        {{QStringLiteral("-o"), Path(QStringLiteral("out")), QStringLiteral("-dash.ogg")},
+         2,
+         QStringLiteral("a PATH that starts with \"-\" goes after \"--\": quillvane-cli [options] -- -dash.ogg")},
+        {{QStringLiteral("-n"), QStringLiteral("-o"), Path(QStringLiteral("blocker/out")), good},
+         1,
+         QStringLiteral("cannot create folder %1: Not a directory").arg(Path(QStringLiteral("blocker/out")))},
         {{}, 2, QStringLiteral("no PATH given")},
     };
     for (const auto& c : cases) {
@@ -185,24 +132,6 @@ TEST_F(Cli, BadInputGetsAClearMessageAndTheRightStatus)
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("out"))));
-}
-
-TEST_F(Cli, InterruptStopsAtOnceAndLeavesNoPartialFile)
-{
-    const QString source = WriteOgg(QStringLiteral("long.ogg"), 48000 * 120, 48000);
-    QProcess process;
-    StartCli(process, {QStringLiteral("-f"), QStringLiteral("44100"), QStringLiteral("-o"), Path(QStringLiteral("out")),
-                       source});
-    const QString mp3 = Path(QStringLiteral("out/long.mp3"));
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (QFileInfo(mp3).size() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(5ms);
-    ASSERT_GT(QFileInfo(mp3).size(), 0) << "no output appeared";
-
-    ::kill(pid_t(process.processId()), SIGINT);
-    ASSERT_TRUE(process.waitForFinished(1000)) << "still running a second after Ctrl+C";
-    EXPECT_EQ(process.exitCode(), 130);
-    EXPECT_FALSE(QFile::exists(mp3));
 }
 
 // A tmpfs mounted on a folder for the lifetime of the object; unmounted again even when the
