@@ -183,8 +183,15 @@ TEST_F(Cli, FullDiskFailsTheJobWithTheReasonAndLeavesNothing)
     // The complete MP3, written where there is room: its size in pages is what a disk needs.
     ASSERT_EQ(RunCli({QStringLiteral("-q"), QStringLiteral("-o"), Path(QStringLiteral("roomy")), source}).exitCode, 0);
     const QByteArray complete = ReadTestFile(Path(QStringLiteral("roomy/song.mp3")));
+    ASSERT_EQ(complete.left(3), QByteArray("ID3"));
     ASSERT_EQ(complete.right(128).left(3), QByteArray("TAG"));
-    const std::uint64_t pages = (std::uint64_t(complete.size()) + 4095) / 4096;
+    const auto pagesFor = [](qsizetype bytes) { return (std::uint64_t(bytes) + 4095) / 4096; };
+    const std::uint64_t pages = pagesFor(complete.size());
+    // The audio alone, without its ID3v2 tag (syncsafe size + header) and its ID3v1 tag.
+    const qsizetype id3v2 = 10 + ((complete[6] & 0x7f) << 21 | (complete[7] & 0x7f) << 14 | (complete[8] & 0x7f) << 7 |
+                                  (complete[9] & 0x7f));
+    const std::uint64_t audioPages = pagesFor(complete.size() - id3v2 - 128);
+    ASSERT_LT(audioPages, pages) << "the tags of this source fit the audio's last page";
 
     const struct {
         const char* what;
@@ -193,8 +200,7 @@ TEST_F(Cli, FullDiskFailsTheJobWithTheReasonAndLeavesNothing)
         QString message;
     } cases[] = {
         {"room for the whole file", "size=1m", pages, {}},
-        {"full at the end of the audio or at the ID3v1 tag", "size=1m", pages - 1,
-         QStringLiteral("No space left on device")},
+        {"room for the audio, not for its tags", "size=1m", audioPages, QStringLiteral("No space left on device")},
         {"full after the first page", "size=1m", 1, QStringLiteral("Output file write error: No space left on device")},
         {"no room at all", "size=1m", 0, QStringLiteral("No space left on device")},
         {"no inode for the file", "size=1m,nr_inodes=1", ~std::uint64_t(0),
