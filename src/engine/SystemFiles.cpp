@@ -60,6 +60,7 @@ FileStatus StatPath(const QString& path)
     }
     status.kind = KindOf(st.st_mode);
     status.size = std::int64_t(st.st_size);
+    status.modifiedMs = std::int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     return status;
 }
 

@@ -23,6 +23,7 @@ struct FileStatus {
     FileKind kind = FileKind::Missing; // of the path's target, links followed
     bool symLink = false;              // the path itself is a symbolic link
     std::int64_t size = 0;             // bytes (the system's st_size)
+    std::int64_t modifiedMs = 0;       // last modification, milliseconds since the epoch
     int error = 0;                     // errno when kind is Missing
 };
 
