@@ -98,11 +98,15 @@ void CliBatchHost::OnFinished()
 
 void CliBatchHost::OnTerminalResized()
 {
-    const std::lock_guard lock(m_outputMutex);
     if (!m_progressLine)
         return;
-    m_columns = StdoutColumns();
+    m_columns.store(StdoutColumns());
+    // Never wait here: a writer may be held by a stopped terminal, and the signal loop must
+    // stay free for the stop signals. A busy writer draws with the new width anyway.
+    if (!m_outputMutex.try_lock())
+        return;
     DrawProgressLocked();
+    m_outputMutex.unlock();
 }
 
 void CliBatchHost::RequestStop(int signal)
@@ -129,7 +133,7 @@ void CliBatchHost::DrawProgressLocked()
     const QStringList details = {
         QString::number(m_currentPercent, 'f', 0) + u'%', QStringLiteral("overall %1%").arg(QString::number(p, 'f', 0)),
         QString::number(speed, 'f', 1) + u'x', FormatClock(elapsed), QStringLiteral("ETA ") + eta};
-    const QString line = FitProgressLine(m_title, m_currentFile, details, m_columns);
+    const QString line = FitProgressLine(m_title, m_currentFile, details, m_columns.load());
     std::fprintf(stdout, "\r\033[K%s", line.toUtf8().constData());
     std::fflush(stdout);
     std::clearerr(stdout);

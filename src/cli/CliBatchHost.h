@@ -11,9 +11,10 @@
 #include <mutex>
 
 // Threads: the outlets are called from the runner and stage threads, Print and PrintError
-// from any thread, OnTerminalResized and RequestStop from the main thread; all output
-// serialises on m_outputMutex, which guards every member below it. Succeeded() and
-// StopSignal() are read by the main thread after the runner has ended.
+// from any thread, OnTerminalResized and RequestStop from the main thread (neither of which
+// ever waits for the output). All output serialises on m_outputMutex, which guards every
+// member below it. Succeeded() and StopSignal() are read by the main thread after the runner
+// has ended.
 class CliBatchHost final : public BatchHost {
 public:
     // quiet: only error lines. progressLine: keep a live progress line (stdout is a terminal).
@@ -52,9 +53,9 @@ private:
     const bool m_progressLine;
     std::atomic<bool> m_finished{false};
     std::atomic<int> m_stopSignal{0};
+    std::atomic<int> m_columns{0}; // the terminal's width: written by the main thread
 
     std::mutex m_outputMutex;
-    int m_columns = 0;
     QString m_title;
     QString m_currentFile;
     float m_currentPercent = 0;
