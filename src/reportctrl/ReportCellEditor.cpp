@@ -87,8 +87,9 @@ bool ReportCellEditor::End(bool commit)
         if (m_editCount != edit)
             return changed;
     }
-    // The focus stays with the list rather than moving on to the window's next widget.
-    if (hasFocus())
+    // The focus stays with the list rather than moving on to the window's next widget (also for a
+    // window that is not active now).
+    if (window()->focusWidget() == this)
         m_ctrl.setFocus(Qt::OtherFocusReason);
     hide();
     m_editCell = {};

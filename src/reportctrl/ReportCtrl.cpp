@@ -195,8 +195,7 @@ void CReportCtrl::PaintCellBack(int row, int column, std::uint32_t colour, bool 
 
 int CReportCtrl::InsertRow(int index, const QString& text, int image)
 {
-    EndCellEdit(true);
-    const int row = m_model->InsertRows(IsRow(index) ? index : RowCount(), {QStringList{text}});
+    const int row = InsertRows(index, {QStringList{text}});
     if (row >= 0 && image >= 0)
         m_model->SetCellImage(row, 0, image);
     return row;
@@ -204,8 +203,12 @@ int CReportCtrl::InsertRow(int index, const QString& text, int image)
 
 int CReportCtrl::InsertRows(int index, const QList<QStringList>& rows)
 {
-    EndCellEdit(true);
-    return m_model->InsertRows(IsRow(index) ? index : RowCount(), rows);
+    const int at = IsRow(index) ? index : RowCount();
+    // Rows that go below the edited one leave it where it is (a load appends rows while the user
+    // may be typing a name); rows above it would move it.
+    if (at <= m_editor->EditCell().row)
+        EndCellEdit(true);
+    return m_model->InsertRows(at, rows);
 }
 
 bool CReportCtrl::RemoveRow(int row, bool selectFollowing)
@@ -489,8 +492,10 @@ bool CReportCtrl::SortRows(int first, int last, bool highlight)
 {
     if (m_sortKeys.isEmpty())
         return false;
-    // The editor's cell would hold another row's text after the sort.
-    EndCellEdit(true);
+    // The edited cell would hold another row's text after the sort. A sort the user asked for (a
+    // header click) has committed the edit already; any other one, such as the one ending a
+    // load, must not turn half a typed name into a rename.
+    EndCellEdit(false);
     g_listBusy = true;
     bool result = false;
     {

@@ -239,11 +239,12 @@ public:
     // header's sort indicator to the first key, emits `sorted` (queued) even when nothing moved,
     // and repaints the stripes (`highlight` tints the sort column); returns RepaintStripes'
     // result. An out-of-range or one-row range sorts nothing. Without sort keys nothing is
-    // sorted, reported or repainted (the owner keeps one key). A running edit is committed first.
+    // sorted, reported or repainted (the owner keeps one key). A running edit is discarded first.
     bool SortRows(int first, int last, bool highlight);
 
     // In-place editing (ReportCellEditor.h). Every operation that changes texts, rows or columns
-    // ends a running edit first: a commit, or a discard where the row goes away.
+    // ends a running edit first: a commit, or a discard where the row goes away or a sort moves
+    // it; rows inserted below the edited one leave the edit running.
     bool IsCellEditing() const;
     // Ends a running edit, writing the editor's text into the cell on a commit; true when that
     // changed the cell's text (exact comparison), in which case cellEdited was emitted first.

@@ -330,11 +330,11 @@ TEST_F(ReportCellEditorTest, ClickRules)
     EXPECT_EQ(edited.count(), 1);
 }
 
-TEST_F(ReportCellEditorTest, ScrollingAndColumnChangesDiscardHeaderClicksAndSortsCommit)
+TEST_F(ReportCellEditorTest, WhatEndsARunningEdit)
 {
     QStringList many;
     for (int i = 0; i < 60; ++i)
-        many << QStringLiteral("song %1.ogg").arg(i);
+        many << QStringLiteral("song %1.ogg").arg(i, 2, 10, QLatin1Char('0'));
     Build(many);
     m_ctrl->header()->resizeSection(1, 400); // wider than the window: a horizontal scroll bar
     m_ctrl->SetHeaderClickable(true);
@@ -350,34 +350,43 @@ TEST_F(ReportCellEditorTest, ScrollingAndColumnChangesDiscardHeaderClicksAndSort
                           false);
         QCoreApplication::sendEvent(m_ctrl->viewport(), &event);
     };
+    enum Outcome { Discard, Commit, Keep };
     const struct {
         const char* what;
         std::function<void()> act;
-        bool commits;
+        Outcome outcome;
     } cases[] = {
-        {"vertical scroll bar", [this] { m_ctrl->verticalScrollBar()->setValue(3); }, false},
-        {"horizontal scroll bar", [this] { m_ctrl->horizontalScrollBar()->setValue(40); }, false},
-        {"wheel that scrolls", [&] { wheel(-120); }, false},
-        {"wheel at the top, nothing to scroll", [&] { wheel(120); }, false},
-        {"column resized", [this] { m_ctrl->header()->resizeSection(0, 120); }, false},
-        {"column moved", [this] { m_ctrl->header()->moveSection(2, 1); }, false},
-        {"header click", [this] { m_ctrl->ClickColumn(0); }, true},
-        {"the rows sorted", [this] { m_ctrl->SortRows(0, m_ctrl->RowCount() - 1, true); }, true},
+        {"vertical scroll bar", [this] { m_ctrl->verticalScrollBar()->setValue(3); }, Discard},
+        {"horizontal scroll bar", [this] { m_ctrl->horizontalScrollBar()->setValue(40); }, Discard},
+        {"wheel that scrolls", [&] { wheel(-120); }, Discard},
+        {"wheel at the top, nothing to scroll", [&] { wheel(120); }, Discard},
+        {"column resized", [this] { m_ctrl->header()->resizeSection(0, 120); }, Discard},
+        {"column moved", [this] { m_ctrl->header()->moveSection(2, 1); }, Discard},
+        {"header click", [this] { m_ctrl->ClickColumn(0); }, Commit},
+        {"a sort without a click", [this] { m_ctrl->SortRows(0, m_ctrl->RowCount() - 1, true); }, Discard},
+        {"a row inserted above", [this] { m_ctrl->InsertRow(0, QStringLiteral("new.ogg")); }, Commit},
+        {"rows appended below", [this] { m_ctrl->InsertRows(m_ctrl->RowCount(), {{QStringLiteral("x.ogg")}}); }, Keep},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_ctrl->verticalScrollBar()->setValue(0);
         m_ctrl->horizontalScrollBar()->setValue(0);
         ASSERT_TRUE(m_ctrl->BeginCellEdit(0, 0));
-        const QString name = m_ctrl->CellText(0, 0);
-        Editor()->setText(QString::fromLatin1(c.what)); // a new text each time
+        const QString typed = QString::fromLatin1(c.what); // a new text each time
+        Editor()->setText(typed);
         edited.clear();
         c.act();
-        EXPECT_FALSE(m_ctrl->IsCellEditing());
-        EXPECT_FALSE(Editor()->isVisible());
-        EXPECT_EQ(edited.count(), c.commits ? 1 : 0);
-        if (!c.commits) {
-            EXPECT_EQ(m_ctrl->CellText(0, 0), name);
+        EXPECT_EQ(m_ctrl->IsCellEditing(), c.outcome == Keep);
+        EXPECT_EQ(Editor()->isVisible(), c.outcome == Keep);
+        EXPECT_EQ(edited.count(), c.outcome == Commit ? 1 : 0);
+        if (c.outcome == Keep) {
+            EXPECT_EQ(EditedCell(), (Cell{0, 0}));
+            EXPECT_EQ(Editor()->text(), typed);
+            m_ctrl->EndCellEdit(false);
+        }
+        if (c.outcome == Discard) {
+            for (int row = 0; row < m_ctrl->RowCount(); ++row)
+                EXPECT_NE(m_ctrl->CellText(row, 0), typed) << row;
         }
     }
 
@@ -385,8 +394,44 @@ TEST_F(ReportCellEditorTest, ScrollingAndColumnChangesDiscardHeaderClicksAndSort
     m_ctrl->verticalScrollBar()->setValue(0);
     ASSERT_TRUE(m_ctrl->BeginCellEdit(0, 0));
     QTest::keyClick(Editor(), Qt::Key_Up);
-    EXPECT_EQ(EditedCell(), (Cell{59, 0}));
+    EXPECT_EQ(EditedCell(), (Cell{m_ctrl->RowCount() - 1, 0}));
     EXPECT_GT(m_ctrl->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(ReportCellEditorTest, ScrollColumnIntoViewScrollsAsLittleAsNeeded)
+{
+    Build(kNames);
+    const int width = m_ctrl->viewport()->width();
+    // Name 0..160, Path 160..320, Size 320..(320 + 2 * width): wider than the list, then a fourth
+    // column of 100 at the far right.
+    m_ctrl->header()->resizeSection(2, 2 * width);
+    m_ctrl->AddColumn(3, QStringLiteral("Last"), Qt::AlignLeft, 100);
+    QCoreApplication::processEvents();
+    const int lastRight = 320 + 2 * width + 100;
+    QScrollBar* const bar = m_ctrl->horizontalScrollBar();
+    ASSERT_EQ(bar->maximum(), lastRight - width);
+
+    const struct {
+        const char* what;
+        int offset, column;
+        bool acceptPartlyVisible;
+        int expected;
+    } cases[] = {
+        {"whole in view", 0, 1, false, 0},
+        {"cut on the left: its left edge to the left", 100, 0, false, 0},
+        {"cut on the left, partly visible accepted", 100, 0, true, 100},
+        {"out on the right: its right edge to the right", 0, 3, false, lastRight - width},
+        {"out on the right, partly visible does not help", 0, 3, true, lastRight - width},
+        {"wider than the list: its left edge to the left", 0, 2, false, 320},
+        {"wider than the list and partly visible", 400, 2, true, 400},
+        {"column outside the table", 50, 7, false, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar->setValue(c.offset);
+        m_ctrl->ScrollColumnIntoView(c.column, c.acceptPartlyVisible);
+        EXPECT_EQ(bar->value(), c.expected);
+    }
 }
 
 TEST_F(ReportCellEditorTest, FocusInAnotherWindowLeavesTheEditorOpen)
