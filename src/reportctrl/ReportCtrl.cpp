@@ -634,15 +634,13 @@ void CReportCtrl::PressClick(QMouseEvent* event, const std::function<void()>& na
     const QScopedValueRollback<bool> inClick(m_inClick, true);
     PendingClick click;
     click.button = event->button();
-    click.index = indexAt(event->position().toPoint());
-    const int row = click.index.isValid() ? click.index.row() : -1;
-    click.checked = (RowStateFlags(row) & RS_CHECKED) != 0;
     click.wasEditing = IsCellEditing();
     EndCellEdit(true);
-    // The owner, told of the commit, may have changed the rows.
+    // Hit-tested after the commit, which the owner may have answered by changing the rows.
     click.index = indexAt(event->position().toPoint());
-    const int current = RS_SELECTED | RS_FOCUSED;
-    click.wasCurrent = click.index.isValid() && (RowStateFlags(click.index.row()) & current) == current;
+    const int flags = click.index.isValid() ? RowStateFlags(click.index.row()) : 0;
+    click.checked = (flags & RS_CHECKED) != 0;
+    click.wasCurrent = (flags & (RS_SELECTED | RS_FOCUSED)) == (RS_SELECTED | RS_FOCUSED);
     click.plain = !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
     m_click = click;
     native();

@@ -513,7 +513,7 @@ TEST_F(ReportCellEditorTest, WindowShortcutsDoNotTakeTheEditorsKeys)
     m_window.keys.clear();
     QTest::keyClick(Editor(), Qt::Key_PageDown);
     QTest::keyClick(Editor(), Qt::Key_F9);
-    EXPECT_EQ(m_window.keys, QList<int>{});
+    EXPECT_TRUE(m_window.keys.isEmpty()) << m_window.keys.size();
     EXPECT_EQ(EditedCell(), (Cell{0, 0}));
 }
 
@@ -527,7 +527,7 @@ TEST_F(ReportCellEditorTest, SpaceDoesNothingWithoutAnEdit)
     QTest::keyClick(m_ctrl, Qt::Key_Space);
     EXPECT_EQ(SelectedRows(), QList<int>{0});
     EXPECT_EQ(m_ctrl->RowStateFlags(1) & (RS_CHECKED | RS_FOCUSED), int(RS_FOCUSED));
-    EXPECT_EQ(m_window.keys, QList<int>{});
+    EXPECT_TRUE(m_window.keys.isEmpty()) << m_window.keys.size();
 
     // In the editor it is a space.
     ASSERT_TRUE(m_ctrl->BeginCellEdit(1, 0));
