@@ -566,7 +566,12 @@ TEST_F(ReportCellEditorTest, CheckBoxClicksAreReportedAndOpenNoEditor)
 TEST_F(ReportCellEditorTest, ReviewPictureOfAnOpenEditor)
 {
     Build(kNames);
-    ASSERT_TRUE(m_ctrl->BeginCellEdit(0, 0));
+    // As in the file list: an icon before each name; the editor starts right of it.
+    m_ctrl->SetSmallImages({QApplication::style()->standardIcon(QStyle::SP_FileIcon)});
+    for (int row = 0; row < m_ctrl->RowCount(); ++row)
+        m_ctrl->PutCellImage(row, 0, 0);
+    ASSERT_TRUE(m_ctrl->BeginCellEdit(1, 0));
+    EXPECT_GE(Editor()->geometry().left(), m_ctrl->visualRect(m_ctrl->Model()->index(1, 0)).left() + 16);
     QDir().mkpath(QStringLiteral(QV_SCREENSHOT_DIR));
     EXPECT_TRUE(m_window.grab().save(QStringLiteral(QV_SCREENSHOT_DIR "/report-cell-editor.png")));
 }
