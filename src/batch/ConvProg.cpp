@@ -1,6 +1,7 @@
 #include "ConvProg.h"
 
 #include "engine/FileNameCodec.h"
+#include "engine/NumberText.h"
 #include "platform/DialogUnits.h"
 #include "platform/PostedEvents.h"
 #include "platform/WinColor.h"
@@ -20,7 +21,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -72,8 +72,8 @@ QString Speed(double audioSeconds, double elapsed)
 
 QString CConvProg::FormatHms(double seconds)
 {
-    const long long s = std::isfinite(seconds) ? std::clamp<long long>((long long)seconds, 0, 359999999) : 0;
-    return QString::asprintf("%02lld:%02lld:%02lld", s / 3600, s % 3600 / 60, s % 60);
+    constexpr long long kLongest = 359999999; // 99999:59:59
+    return HmsText(seconds, HmsRounding::Truncate, kLongest);
 }
 
 CConvProg::CConvProg(std::vector<CConversionTask> tasks, const ConversionSettings& settings, QWidget* parent)

@@ -4,10 +4,10 @@
 #include "Terminal.h"
 #include "batch/BatchRun.h"
 #include "engine/FileNameCodec.h"
+#include "engine/NumberText.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 
@@ -16,8 +16,7 @@ namespace {
 // "hh:mm:ss" of a number of seconds, to the nearest second, at most 99:59:59.
 QString ClockText(double seconds)
 {
-    const long long s = std::isfinite(seconds) ? std::clamp<long long>(std::llround(seconds), 0, 359999) : 359999;
-    return QString::asprintf("%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+    return HmsText(seconds, HmsRounding::Nearest, 359999);
 }
 
 } // namespace
