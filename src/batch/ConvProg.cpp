@@ -1,13 +1,14 @@
 #include "ConvProg.h"
 
+#include "engine/DestinationFile.h"
 #include "engine/FileNameCodec.h"
 #include "engine/NumberText.h"
 #include "platform/DialogUnits.h"
 #include "platform/PostedEvents.h"
+#include "platform/ShellOperations.h"
 #include "platform/WinColor.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,7 +19,6 @@
 #include <QTime>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -79,6 +79,9 @@ QString CConvProg::FormatHms(double seconds)
 CConvProg::CConvProg(std::vector<CConversionTask> tasks, const ConversionSettings& settings, QWidget* parent)
     : CResizeDlg(parent), m_settings(settings), m_run(std::move(tasks), *this)
 {
+    // Every job of a batch writes into the same folder unless it writes beside its source.
+    if (!m_run.Tasks().empty())
+        m_destinationFolder = FolderOfPath(m_run.Tasks().front().destinationPath);
     askCancel = [](QWidget* window) {
         return QMessageBox::question(window, QString(), QStringLiteral("Do You Want to Cancel?"),
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -297,9 +300,10 @@ bool CConvProg::event(QEvent* event)
             setWindowTitle(PayloadOf<QString>(event));
     } else if (type == kPathsEvent) {
         const Paths& paths = PayloadOf<Paths>(event);
-        // Names that are not valid UTF-8 show their odd bytes as U+FFFD.
+        // Names that are not valid UTF-8 show their odd bytes as U+FFFD; the folder keeps them.
         m_sourcePath->setText(DisplayFileName(paths.source));
         m_destinationPath->setText(DisplayFileName(paths.destination));
+        m_destinationFolder = FolderOfPath(paths.destination);
         m_fileStart = paths.at;
     } else if (type == kErrorBoxEvent) {
         auto* box = new QMessageBox(QMessageBox::Critical, QString(), PayloadOf<QString>(event), QMessageBox::Ok, this);
@@ -342,11 +346,11 @@ void CConvProg::ShowProgress(const ProgressReport& report)
     m_overallDoneValue->setText(Percent(o));
     m_currentBar->setValue(int(p));
     m_overallBar->setValue(int(o));
-    if (g_progressMessages % 10 != 0)
+    if (g_progressMessages % 10 != 0 || !m_fileStart || !m_batchStart)
         return;
 
-    const double h = SecondsSince(m_fileStart);
-    const double m = SecondsSince(m_batchStart);
+    const double h = SecondsSince(*m_fileStart);
+    const double m = SecondsSince(*m_batchStart);
     if (h <= 0.1)
         return;
     m_currentElapsedValue->setText(FormatHms(h));
@@ -392,7 +396,8 @@ void CConvProg::OnPauseButton()
         m_pauseButton->setText(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
         m_taskbar.SetState(paused ? TaskbarProgress::Paused : TaskbarProgress::Normal);
     } else if (!m_settings.sameAsSource) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_settings.outputFolder));
+        // The folder the files went to: the output folder, or the default one when that is empty.
+        OpenWithDesktop(m_destinationFolder);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -99,8 +100,10 @@ private:
     bool m_started = false;
     bool m_finished = false;
     bool m_closeRequested = false;
-    std::chrono::steady_clock::time_point m_batchStart;
-    std::chrono::steady_clock::time_point m_fileStart;
+    // Unknown until the runner has said when the batch and the current file started.
+    std::optional<std::chrono::steady_clock::time_point> m_batchStart;
+    std::optional<std::chrono::steady_clock::time_point> m_fileStart;
+    QString m_destinationFolder; // where the batch writes: Open Dir shows it
     // Last: destroyed first, so that the batch has ended before anything it reports to.
     BatchRun m_run;
 };

@@ -2,11 +2,14 @@
 
 #include "ConvProgFixture.h"
 #include "Mp3Reader.h"
+#include "ScopedDataHome.h"
 #include "platform/WinColor.h"
 
+#include <QDesktopServices>
 #include <QFile>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace {
 
@@ -17,6 +20,20 @@ void Screenshot(CConvProg& window, const char* name)
     QDir().mkpath(QStringLiteral(QV_SCREENSHOT_DIR));
     window.grab().save(QStringLiteral(QV_SCREENSHOT_DIR "/progress-%1.png").arg(QLatin1String(name)));
 }
+
+// Takes the place of the desktop's handler for file: URLs while it lives.
+class FileUrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    FileUrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~FileUrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void Open(const QUrl& url) { opened << url; }
+};
 
 TEST_F(ConvProgTest, FinishedBatch)
 {
@@ -61,14 +78,48 @@ TEST_F(ConvProgTest, OpenDirIsDisabledBesideTheSources)
     EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("song1.mp3"))));
 }
 
+TEST_F(ConvProgTest, OpenDirOpensTheFolderTheFilesWentTo)
+{
+    // An empty output folder setting means the default one: the music folder of a home of our own.
+    const QString home = m_dir.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Music")));
+    const ScopedDataHome scopedHome(home, home + QStringLiteral("/.local/share"));
+    const struct {
+        const char* name;
+        QString outputFolder, expected;
+    } cases[] = {
+        {"chosen folder", m_dir.filePath(QStringLiteral("out")), m_dir.filePath(QStringLiteral("out"))},
+        {"empty setting", QString(), home + QStringLiteral("/Music")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConversionSettings settings;
+        settings.outputFolder = c.outputFolder;
+        auto window = Window({0.2}, settings);
+        window->show();
+        ASSERT_TRUE(WaitUntil([&] { return Finished(*window); }));
+        ASSERT_TRUE(QFile::exists(c.expected + QStringLiteral("/song1.mp3")));
+
+        const FileUrlCatcher catcher;
+        Click(*window, 1075);
+        ASSERT_EQ(catcher.opened.size(), 1);
+        EXPECT_EQ(catcher.opened[0], QUrl::fromLocalFile(c.expected)) << catcher.opened[0].toString().toStdString();
+        Click(*window, 2);
+    }
+}
+
 TEST_F(ConvProgTest, ProgressFieldsAndTheirFormats)
 {
     EXPECT_EQ(CConvProg::FormatHms(3725.9), QStringLiteral("01:02:05"));
     EXPECT_EQ(CConvProg::FormatHms(-5), QStringLiteral("00:00:00"));
 
     auto window = Window({20});
-    window->Batch().SetPaused(true); // the encoder holds, so the batch stays running
     window->show();
+    // Paused through its button before the first job, so the encoder holds from its start and
+    // the batch stays running.
+    QPushButton* pause = Control<QPushButton>(*window, 1075);
+    QTest::mouseClick(pause, Qt::LeftButton);
+    ASSERT_EQ(pause->text(), QStringLiteral("Resume"));
     ASSERT_TRUE(WaitUntil([&] { return !Text(*window, 1092).isEmpty(); }));
     QTest::qWait(150); // the slower fields wait for a tenth of a second into the file
 
@@ -92,9 +143,6 @@ TEST_F(ConvProgTest, ProgressFieldsAndTheirFormats)
     EXPECT_EQ(Text(*window, 1088).size(), 8) << "ETA as hh:mm:ss";
 
     // Pause, then Cancel, then No: still paused, still "Resume".
-    QPushButton* pause = Control<QPushButton>(*window, 1075);
-    window->Batch().SetPaused(false);
-    QTest::mouseClick(pause, Qt::LeftButton);
     EXPECT_EQ(pause->text(), QStringLiteral("Resume"));
     EXPECT_EQ(window->Taskbar().CurrentState(), TaskbarProgress::Paused);
     window->askCancel = [](QWidget*) { return false; };
@@ -110,6 +158,19 @@ TEST_F(ConvProgTest, ProgressFieldsAndTheirFormats)
     EXPECT_TRUE(WaitUntil([&] { return !window->isVisible(); }, std::chrono::seconds(3)));
     EXPECT_FALSE(window->Batch().IsRunning());
     EXPECT_TRUE(Mp3s().isEmpty()) << Mp3s().join(u' ').toStdString();
+}
+
+TEST_F(ConvProgTest, TimeFieldsWaitForTheFirstFile)
+{
+    // Before the runner has said when the batch and its first file started, no report may
+    // fill the time fields, whichever report is a tenth one (the count is the process's).
+    auto window = Window({0.2});
+    Report(*window, 50.0f, 50.0f, 10);
+    for (const int id : {1087, 1088, 1086, 1091})
+        EXPECT_EQ(Text(*window, id), QStringLiteral("00:00:00")) << id;
+    for (const int id : {1082, 1083})
+        EXPECT_EQ(Text(*window, id), QStringLiteral("0.00x")) << id;
+    EXPECT_EQ(Text(*window, 1081), QStringLiteral("50.00%"));
 }
 
 TEST_F(ConvProgTest, CancelDuringALongFileClosesPromptly)
@@ -171,3 +232,5 @@ TEST_F(ConvProgTest, LogNumberingContinuesAfterClearAndAcrossBatches)
 }
 
 } // namespace
+
+#include "ConvProgTest.moc"
