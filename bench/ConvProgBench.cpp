@@ -41,14 +41,11 @@ int main(int argc, char** argv)
 
     CConvProg window(BuildConversionTasks(files, settings, nullptr), settings);
     window.startDelay = std::chrono::milliseconds(startDelay);
-    bool finished = false;
-    QObject::connect(&window, &QWidget::windowTitleChanged, &app,
-                     [&](const QString& title) { finished = title == QStringLiteral("Finished Converting"); });
     // Poll for the runner's end: finished or stopped by an error.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        if (window.isVisible() && !window.RunnerAlive() && window.m_running.load() == 0)
-            app.exit(finished ? 0 : 1);
+        if (window.isVisible() && !window.Batch().IsRunning())
+            app.exit(window.Batch().Finished() ? 0 : 1);
     });
     window.show();
     poll.start(20);

@@ -2,6 +2,7 @@
 
 #include "engine/ConversionJob.h"
 #include "engine/DestinationFile.h"
+#include "engine/JobContext.h"
 #include "engine/SystemFiles.h"
 
 #include <cerrno>
@@ -24,50 +25,54 @@ double Speed(double audioSeconds, double elapsed)
     return elapsed > 0 ? audioSeconds / elapsed : 0.0;
 }
 
-void Info(BatchHost& host, const QString& text)
+void Info(BatchState& batch, const QString& text)
 {
-    PostLogLine(host, text, LOG_INFO);
+    PostLogLine(batch, text, LOG_INFO);
 }
 
-// Runs one job; false when it failed or the batch was stopped.
-bool RunJob(BatchHost& host, CConversionTask job)
+// Runs one job; false when it failed or the batch was stopped. `currentSeconds` receives the
+// seconds of audio it encoded.
+bool RunJob(BatchState& batch, CConversionTask job, double* currentSeconds)
 {
     const QString folder = FolderOfPath(job.destinationPath);
     if (!CreateFolderTree(folder)) {
-        PostLogLine(host, QStringLiteral("Fail to create folder %1 !").arg(folder), LOG_ERROR);
-        host.m_running.store(0);
+        PostLogLine(batch, QStringLiteral("Fail to create folder %1 !").arg(folder), LOG_ERROR);
+        batch.m_running.store(0);
         return false;
     }
 
     const QString reserved = MakeUniquePath(job.destinationPath);
     if (reserved.isEmpty()) {
-        PostLogLine(host, QStringLiteral("Error creating file %1: %2").arg(job.destinationPath, SystemErrorText(errno)),
+        PostLogLine(batch,
+                    QStringLiteral("Error creating file %1: %2").arg(job.destinationPath, SystemErrorText(errno)),
                     LOG_ERROR);
-        host.m_running.store(0);
-        PostLogLine(host, QStringLiteral("Converting status: ERROR."), LOG_ERROR);
+        batch.m_running.store(0);
+        PostLogLine(batch, QStringLiteral("Converting status: ERROR."), LOG_ERROR);
         return false;
     }
     job.destinationPath = reserved;
     job.destinationReserved = true;
 
-    host.OnPaths(job.sourcePath, job.destinationPath);
-    Info(host, QStringLiteral("Start a new converting task."));
-    Info(host, QStringLiteral("Source:  %1.").arg(job.sourcePath));
-    Info(host, QStringLiteral("Destination: %1.").arg(job.destinationPath));
+    batch.outlet.OnPaths(job.sourcePath, job.destinationPath);
+    Info(batch, QStringLiteral("Start a new converting task."));
+    Info(batch, QStringLiteral("Source:  %1.").arg(job.sourcePath));
+    Info(batch, QStringLiteral("Destination: %1.").arg(job.destinationPath));
 
-    host.m_currentDone.store(0);
-    host.m_currentSeconds.store(0);
-    if (!RunConversionJob(job, host))
-        host.m_running.store(0);
-    JoinStageThreads(host);
+    {
+        JobContext context(job, batch);
+        if (!RunConversionJob(context))
+            batch.m_running.store(0);
+        context.JoinStages();
+        *currentSeconds = context.m_currentSeconds.load();
+    }
 
-    if (!host.m_running.load()) {
+    if (!batch.m_running.load()) {
         // The reserved name belongs to this job: nothing else was ever in that file.
         if (RemoveFile(job.destinationPath))
-            Info(host, QStringLiteral("Removed the incomplete file %1").arg(job.destinationPath));
-        if (host.m_interrupted.load())
-            PostLogLine(host, QStringLiteral("Interrupted."), LOG_ERROR);
-        PostLogLine(host, QStringLiteral("Converting status: ERROR."), LOG_ERROR);
+            Info(batch, QStringLiteral("Removed the incomplete file %1").arg(job.destinationPath));
+        if (batch.m_interrupted.load())
+            PostLogLine(batch, QStringLiteral("Interrupted."), LOG_ERROR);
+        PostLogLine(batch, QStringLiteral("Converting status: ERROR."), LOG_ERROR);
         return false;
     }
     return true;
@@ -80,32 +85,34 @@ QString FormatSeconds(double seconds)
     return QString::asprintf("%.2f", seconds);
 }
 
-void BatchRunnerMain(BatchHost& host, std::chrono::milliseconds startDelay)
+bool BatchRunnerMain(BatchState& batch, const std::vector<CConversionTask>& tasks, std::chrono::milliseconds startDelay)
 {
     std::this_thread::sleep_for(startDelay);
-    host.OnBatchStarted();
+    batch.outlet.OnBatchStarted();
     const Clock::time_point batchStart = Clock::now();
-    const int count = int(host.m_tasks.size());
+    const int count = int(tasks.size());
 
-    for (int index = 0; index < count && host.m_running.load(); ++index) {
-        Info(host, kSeparator);
+    for (int index = 0; index < count && batch.m_running.load(); ++index) {
+        Info(batch, kSeparator);
         const Clock::time_point fileStart = Clock::now();
-        host.OnTitle(QStringLiteral("Converting %1/%2").arg(index + 1).arg(count));
-        if (!RunJob(host, host.m_tasks[std::size_t(index)]))
+        batch.outlet.OnTitle(QStringLiteral("Converting %1/%2").arg(index + 1).arg(count));
+        double currentSeconds = 0;
+        if (!RunJob(batch, tasks[std::size_t(index)], &currentSeconds))
             break;
         const double elapsed = SecondsSince(fileStart);
-        Info(host, QStringLiteral("Time elapsed %1 secs, speed %2x.")
-                       .arg(FormatSeconds(elapsed), FormatSeconds(Speed(host.m_currentSeconds.load(), elapsed))));
-        Info(host, QStringLiteral("Converting status: OK."));
+        Info(batch, QStringLiteral("Time elapsed %1 secs, speed %2x.")
+                        .arg(FormatSeconds(elapsed), FormatSeconds(Speed(currentSeconds, elapsed))));
+        Info(batch, QStringLiteral("Converting status: OK."));
     }
 
-    if (!host.m_running.load())
-        return;
+    if (!batch.m_running.load())
+        return false;
     if (count > 1) {
         const double elapsed = SecondsSince(batchStart);
-        Info(host, kSeparator);
-        Info(host, QStringLiteral("Total time elapsed %1 secs, overall speed %2x.")
-                       .arg(FormatSeconds(elapsed), FormatSeconds(Speed(host.m_overallSeconds.load(), elapsed))));
+        Info(batch, kSeparator);
+        Info(batch, QStringLiteral("Total time elapsed %1 secs, overall speed %2x.")
+                        .arg(FormatSeconds(elapsed), FormatSeconds(Speed(batch.m_overallSeconds.load(), elapsed))));
     }
-    host.OnFinished();
+    batch.outlet.OnFinished();
+    return true;
 }

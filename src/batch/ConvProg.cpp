@@ -1,14 +1,14 @@
 #include "ConvProg.h"
 
-#include "BatchRunner.h"
+#include "engine/DestinationFile.h"
 #include "engine/FileNameCodec.h"
+#include "engine/NumberText.h"
 #include "platform/DialogUnits.h"
 #include "platform/PostedEvents.h"
+#include "platform/ShellOperations.h"
 #include "platform/WinColor.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -19,10 +19,8 @@
 #include <QTime>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUrl>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -39,10 +37,6 @@ struct LogLine {
     QString text;
     LogCode code;
 };
-struct Progress {
-    float current;
-    float overall;
-};
 struct Paths {
     QString source;
     QString destination;
@@ -58,18 +52,6 @@ const char kPlacementEntry[] = "{104A7F6F-FFA3-4293-B808-9578D46FEC55}";
 // GUI thread only.
 int g_logCounter = 0;
 unsigned g_progressMessages = 0;
-
-template <typename Payload>
-void Post(QObject* receiver, QEvent::Type type, Payload payload)
-{
-    QCoreApplication::postEvent(receiver, new PostedEvent<Payload>(type, std::move(payload)));
-}
-
-template <typename Payload>
-const Payload& PayloadOf(QEvent* event)
-{
-    return static_cast<PostedEvent<Payload>*>(event)->payload();
-}
 
 double SecondsSince(Clock::time_point start)
 {
@@ -90,17 +72,16 @@ QString Speed(double audioSeconds, double elapsed)
 
 QString CConvProg::FormatHms(double seconds)
 {
-    const long long s = std::isfinite(seconds) ? std::clamp<long long>((long long)seconds, 0, 359999999) : 0;
-    return QString::asprintf("%02lld:%02lld:%02lld", s / 3600, s % 3600 / 60, s % 60);
+    constexpr long long kLongest = 359999999; // 99999:59:59
+    return HmsText(seconds, HmsRounding::Truncate, kLongest);
 }
 
 CConvProg::CConvProg(std::vector<CConversionTask> tasks, const ConversionSettings& settings, QWidget* parent)
-    : CResizeDlg(parent)
+    : CResizeDlg(parent), m_settings(settings), m_run(std::move(tasks), *this)
 {
-    m_settings = settings;
-    m_tasks = std::move(tasks);
-    for (const CConversionTask& task : m_tasks)
-        m_overallTotal += task.expectedSamples;
+    // Every job of a batch writes into the same folder unless it writes beside its source.
+    if (!m_run.Tasks().empty())
+        m_destinationFolder = FolderOfPath(m_run.Tasks().front().destinationPath);
     askCancel = [](QWidget* window) {
         return QMessageBox::question(window, QString(), QStringLiteral("Do You Want to Cancel?"),
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -111,15 +92,14 @@ CConvProg::CConvProg(std::vector<CConversionTask> tasks, const ConversionSetting
     m_placementEntry = QLatin1String(kPlacementEntry); // saved by the base when the window closes
     RestorePlacement();
     m_taskbar.SetState(TaskbarProgress::Normal);
-    ShowProgress(0, 0);
+    ShowProgress(ProgressReport{});
 }
 
 CConvProg::~CConvProg()
 {
     // A window destroyed without closing (its parent went away) still waits for its threads.
-    m_running.store(0);
-    if (m_runner.joinable())
-        m_runner.join();
+    m_run.RequestStop();
+    m_run.Wait();
     m_taskbar.SetState(TaskbarProgress::None);
 }
 
@@ -234,7 +214,7 @@ void CConvProg::BuildControls()
     m_logColumnTimer = new QTimer(this);
     m_logColumnTimer->setInterval(1000);
     connect(m_logColumnTimer, &QTimer::timeout, this, [this] {
-        if (m_running.load())
+        if (Converting())
             m_log->resizeColumnToContents(3);
         else
             m_logColumnTimer->stop();
@@ -252,11 +232,8 @@ void CConvProg::showEvent(QShowEvent* event)
 
 void CConvProg::StartBatch()
 {
-    m_running.store(1);
-    m_runner = std::thread([this, delay = startDelay] {
-        BatchRunnerMain(*this, delay);
-        Post(this, kRunnerEndedEvent, 0);
-    });
+    if (!m_closeRequested) // a Cancel before the first turn of the event loop
+        m_run.Start(startDelay);
 }
 
 // Outlets: called on the runner and stage threads; they only post.
@@ -264,37 +241,42 @@ void CConvProg::StartBatch()
 void CConvProg::OnLogLine(const QString& text, LogCode code)
 {
     // Names that are not valid UTF-8 show their odd bytes as U+FFFD, as file managers do.
-    Post(this, QvEvent::ConvLog, LogLine{DisplayFileName(text), code});
+    PostPayload(this, QvEvent::ConvLog, LogLine{DisplayFileName(text), code});
 }
 
-void CConvProg::OnProgress(float currentPercent, float overallPercent, bool)
+void CConvProg::OnProgress(const ProgressReport& report)
 {
-    Post(this, QvEvent::ConvProgress, Progress{currentPercent, overallPercent});
+    PostPayload(this, QvEvent::ConvProgress, report);
 }
 
 void CConvProg::OnErrorBox(const QString& text)
 {
-    Post(this, kErrorBoxEvent, text);
+    PostPayload(this, kErrorBoxEvent, text);
 }
 
 void CConvProg::OnBatchStarted()
 {
-    Post(this, kBatchStartedEvent, Clock::now());
+    PostPayload(this, kBatchStartedEvent, Clock::now());
 }
 
 void CConvProg::OnTitle(const QString& title)
 {
-    Post(this, kTitleEvent, title);
+    PostPayload(this, kTitleEvent, title);
 }
 
 void CConvProg::OnPaths(const QString& source, const QString& destination)
 {
-    Post(this, kPathsEvent, Paths{DisplayFileName(source), DisplayFileName(destination), Clock::now()});
+    PostPayload(this, kPathsEvent, Paths{source, destination, Clock::now()});
 }
 
 void CConvProg::OnFinished()
 {
-    Post(this, QvEvent::ConvFinished, 0);
+    PostPayload(this, QvEvent::ConvFinished, 0);
+}
+
+void CConvProg::OnRunnerEnded()
+{
+    PostPayload(this, kRunnerEndedEvent, 0);
 }
 
 bool CConvProg::event(QEvent* event)
@@ -306,8 +288,8 @@ bool CConvProg::event(QEvent* event)
         if (line.code != LOG_INFO)
             m_taskbar.SetState(TaskbarProgress::Error);
     } else if (type == QvEvent::ConvProgress) {
-        if (m_running.load())
-            ShowProgress(PayloadOf<Progress>(event).current, PayloadOf<Progress>(event).overall);
+        if (Converting())
+            ShowProgress(PayloadOf<ProgressReport>(event));
     } else if (type == QvEvent::ConvFinished) {
         Finish();
     } else if (type == kBatchStartedEvent) {
@@ -318,8 +300,10 @@ bool CConvProg::event(QEvent* event)
             setWindowTitle(PayloadOf<QString>(event));
     } else if (type == kPathsEvent) {
         const Paths& paths = PayloadOf<Paths>(event);
-        m_sourcePath->setText(paths.source);
-        m_destinationPath->setText(paths.destination);
+        // Names that are not valid UTF-8 show their odd bytes as U+FFFD; the folder keeps them.
+        m_sourcePath->setText(DisplayFileName(paths.source));
+        m_destinationPath->setText(DisplayFileName(paths.destination));
+        m_destinationFolder = FolderOfPath(paths.destination);
         m_fileStart = paths.at;
     } else if (type == kErrorBoxEvent) {
         auto* box = new QMessageBox(QMessageBox::Critical, QString(), PayloadOf<QString>(event), QMessageBox::Ok, this);
@@ -353,20 +337,20 @@ void CConvProg::AppendLogLine(const QString& text, LogCode code)
     m_log->scrollToItem(item);
 }
 
-void CConvProg::ShowProgress(float current, float overall)
+void CConvProg::ShowProgress(const ProgressReport& report)
 {
     ++g_progressMessages;
-    const float p = std::min(current, 100.0f);
-    const float o = std::min(overall, 100.0f);
+    const float p = std::min(report.currentPercent, 100.0f);
+    const float o = std::min(report.overallPercent, 100.0f);
     m_currentDoneValue->setText(Percent(p));
     m_overallDoneValue->setText(Percent(o));
     m_currentBar->setValue(int(p));
     m_overallBar->setValue(int(o));
-    if (g_progressMessages % 10 != 0)
+    if (g_progressMessages % 10 != 0 || !m_fileStart || !m_batchStart)
         return;
 
-    const double h = SecondsSince(m_fileStart);
-    const double m = SecondsSince(m_batchStart);
+    const double h = SecondsSince(*m_fileStart);
+    const double m = SecondsSince(*m_batchStart);
     if (h <= 0.1)
         return;
     m_currentElapsedValue->setText(FormatHms(h));
@@ -375,14 +359,14 @@ void CConvProg::ShowProgress(float current, float overall)
     m_overallElapsedValue->setText(FormatHms(m));
     if (o > 0)
         m_overallEtaValue->setText(FormatHms((100.0 - o) * m / o));
-    m_currentSpeedValue->setText(Speed(m_currentSeconds.load(), h));
-    m_overallSpeedValue->setText(Speed(m_overallSeconds.load(), m));
+    m_currentSpeedValue->setText(Speed(report.currentSeconds, h));
+    m_overallSpeedValue->setText(Speed(report.overallSeconds, m));
     m_taskbar.SetValue(int(o), 100);
 }
 
 void CConvProg::Finish()
 {
-    m_running.store(0);
+    m_finished = true;
     m_currentDoneValue->setText(Percent(100));
     m_currentBar->setValue(100);
     m_currentEtaValue->setText(FormatHms(0));
@@ -399,43 +383,44 @@ void CConvProg::Finish()
 
 void CConvProg::RunnerEnded()
 {
-    m_runner.join(); // it has posted its last event and is returning
-    if (m_closeRequested)
+    m_run.Wait(); // it has posted its last event and is returning
+    if (m_closeRequested && isVisible())
         done(QDialog::Rejected);
 }
 
 void CConvProg::OnPauseButton()
 {
-    if (m_running.load()) {
-        const bool paused = !m_paused.load();
-        m_paused.store(paused ? 1 : 0);
+    if (Converting()) {
+        const bool paused = !m_run.IsPaused();
+        m_run.SetPaused(paused);
         m_pauseButton->setText(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
         m_taskbar.SetState(paused ? TaskbarProgress::Paused : TaskbarProgress::Normal);
     } else if (!m_settings.sameAsSource) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_settings.outputFolder));
+        // The folder the files went to: the output folder, or the default one when that is empty.
+        OpenWithDesktop(m_destinationFolder);
     }
 }
 
 void CConvProg::OnCancelButton()
 {
-    if (!m_running.load()) {
+    if (!Converting()) {
         CloseWhenRunnerEnds();
         return;
     }
     // Hold the encoder while the question is open; the batch may end meanwhile.
-    const int wasPaused = m_paused.load();
-    m_paused.store(1);
+    const bool wasPaused = m_run.IsPaused();
+    m_run.SetPaused(true);
     const bool yes = askCancel(this);
     if (!yes) {
-        m_paused.store(wasPaused);
+        m_run.SetPaused(wasPaused);
         return;
     }
-    if (!m_running.load()) { // the batch ended while the question was open
+    if (!Converting()) { // the batch ended while the question was open
         CloseWhenRunnerEnds();
         return;
     }
     m_taskbar.SetState(TaskbarProgress::Indeterminate);
-    InterruptBatch(*this);
+    m_run.RequestStop();
     m_pauseButton->setEnabled(false);
     m_cancelButton->setEnabled(false);
     setWindowTitle(QStringLiteral("Aborting, Please Wait..."));
@@ -445,8 +430,10 @@ void CConvProg::OnCancelButton()
 void CConvProg::CloseWhenRunnerEnds()
 {
     m_closeRequested = true;
-    if (!m_runner.joinable())
+    if (!m_run.IsRunning()) {
+        m_run.Wait();
         done(QDialog::Rejected);
+    }
 }
 
 void CConvProg::reject()

@@ -1,16 +1,18 @@
 #pragma once
-// The conversion progress window: runs a batch on the batch runner thread and shows its
-// progress, speed, times, paths and a coloured log; offers Pause/Resume, Cancel and Clear while
-// it runs, and Open Dir and Finish after a normal end.
+// The conversion progress window: runs a batch (BatchRun) and shows its progress, speed,
+// times, paths and a coloured log; offers Pause/Resume, Cancel and Clear while it runs, and
+// Open Dir and Finish after a normal end.
 
-#include "engine/BatchHost.h"
+#include "BatchRun.h"
+#include "engine/BatchOutlet.h"
+#include "engine/ConversionSettings.h"
 #include "platform/TaskbarProgress.h"
 #include "widgets/ResizeDlg.h"
 
 #include <QString>
 #include <chrono>
 #include <functional>
-#include <thread>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -20,11 +22,11 @@ class QTreeWidget;
 
 // Threads: the widget side runs on the GUI thread, and so does every member declared here
 // (askCancel and startDelay included: the runner gets a copy of the delay when it starts). The
-// batch runner and the stage threads use only the BatchHost side: its atomics, and the outlets,
-// which post events to this window and return at once. The window does not close while the
-// runner thread is alive (Cancel and Finish only ask for it), so no event or thread can
-// outlive it.
-class CConvProg final : public CResizeDlg, public BatchHost {
+// batch runner and the stage threads call only the outlets, which post events to this window
+// and return at once. The window does not close while the runner thread is alive (Cancel and
+// Finish only ask for it), and its destructor stops and joins the batch, so no event or thread
+// can outlive it.
+class CConvProg final : public CResizeDlg, public BatchOutlet {
     Q_OBJECT
 
 public:
@@ -36,20 +38,21 @@ public:
     // Time between opening and the first job (lets the window show itself).
     std::chrono::milliseconds startDelay{500};
 
-    // True while the batch runner thread exists.
-    bool RunnerAlive() const { return m_runner.joinable(); }
+    // The batch this window shows. The owner may ask it whether it runs, and stop it.
+    BatchRun& Batch() { return m_run; }
     const TaskbarProgress& Taskbar() const { return m_taskbar; }
 
     // The batch outlets (any thread).
     void OnLogLine(const QString& text, LogCode code) override;
-    void OnProgress(float currentPercent, float overallPercent, bool final) override;
+    void OnProgress(const ProgressReport& report) override;
     void OnErrorBox(const QString& text) override;
     void OnBatchStarted() override;
     void OnTitle(const QString& title) override;
     void OnPaths(const QString& source, const QString& destination) override;
     void OnFinished() override;
+    void OnRunnerEnded() override;
 
-    // "hh:mm:ss" of whole seconds.
+    // "hh:mm:ss" of whole seconds, as the time fields show them.
     static QString FormatHms(double seconds);
 
 public Q_SLOTS:
@@ -64,8 +67,10 @@ protected:
 private:
     void BuildControls();
     void StartBatch();
+    // While the batch converts: it has neither finished nor been stopped.
+    bool Converting() const { return !m_finished && !m_run.IsStopped(); }
     void AppendLogLine(const QString& text, LogCode code);
-    void ShowProgress(float current, float overall);
+    void ShowProgress(const ProgressReport& report);
     void Finish();
     void RunnerEnded();
     void OnPauseButton();
@@ -90,10 +95,15 @@ private:
     QPushButton* m_cancelButton = nullptr;
     QTimer* m_logColumnTimer = nullptr;
 
+    const ConversionSettings m_settings;
     TaskbarProgress m_taskbar;
-    std::thread m_runner;
     bool m_started = false;
+    bool m_finished = false;
     bool m_closeRequested = false;
-    std::chrono::steady_clock::time_point m_batchStart;
-    std::chrono::steady_clock::time_point m_fileStart;
+    // Unknown until the runner has said when the batch and the current file started.
+    std::optional<std::chrono::steady_clock::time_point> m_batchStart;
+    std::optional<std::chrono::steady_clock::time_point> m_fileStart;
+    QString m_destinationFolder; // where the batch writes: Open Dir shows it
+    // Last: destroyed first, so that the batch has ended before anything it reports to.
+    BatchRun m_run;
 };

@@ -56,6 +56,8 @@ CConversionTask MakeConversionTask(const AudioFileInfo& info, const QString& sou
                                           job.outputChannels);
     job.needsFormatConversion = job.outputSampleRate != job.sourceSampleRate ||
                                 job.outputChannels != job.sourceChannels;
+    job.bitrateKbps = settings.BitrateKbps();
+    job.channelMode = settings.channelMode;
     job.artist = info.artist;
     job.albumArtist = info.albumArtist;
     job.album = info.album;

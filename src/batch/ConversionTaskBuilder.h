@@ -25,7 +25,8 @@ std::uint32_t OutputSampleRateFor(int sampleRateIndex, std::uint32_t sourceRate)
 std::uint64_t ExpectedSamples(std::uint64_t totalSamples, std::uint32_t sourceRate, std::uint32_t sourceChannels,
                               std::uint32_t outputRate, std::uint32_t outputChannels);
 
-// A job for one probed source: format fields, output format, expected length and tag texts.
+// A job for one probed source: format fields, output format, expected length, the encoder's
+// bit rate and channel mode, and the tag texts.
 CConversionTask MakeConversionTask(const AudioFileInfo& info, const QString& sourcePath, const QString& destinationPath,
                                    const ConversionSettings& settings);
 

@@ -1,10 +1,10 @@
 #include "CliConverter.h"
 
-#include "CliBatchHost.h"
+#include "CliBatchOutlet.h"
 #include "CliSignals.h"
 #include "Terminal.h"
 #include "app/SettingsStore.h"
-#include "batch/BatchRunner.h"
+#include "batch/BatchRun.h"
 #include "batch/ConversionTaskBuilder.h"
 #include "engine/DestinationFile.h"
 #include "engine/FileNameCodec.h"
@@ -239,7 +239,7 @@ int ParseOptions(const QStringList& arguments, Options& options)
 // the signals.
 class CliRun {
 public:
-    CliRun(const Options& options, CliBatchHost& host) : m_options(options), m_host(host) {}
+    CliRun(const Options& options, CliBatchOutlet& outlet) : m_options(options), m_outlet(outlet) {}
 
     // Scans, probes and converts (or plans); returns the exit code.
     int Work()
@@ -249,34 +249,34 @@ public:
             return kExitUsage;
         if (!Running())
             return kExitFailed;
-        std::uint64_t overallTotal = 0;
-        std::vector<CConversionTask> tasks = BuildConversionTasks(probed, m_options.settings, &overallTotal);
+        std::vector<CConversionTask> tasks = BuildConversionTasks(probed, m_options.settings, nullptr);
         if (tasks.empty()) {
-            m_host.PrintError(QStringLiteral("nothing to convert"));
+            m_outlet.PrintError(QStringLiteral("nothing to convert"));
             return kExitUsage;
         }
         if (m_options.dryRun)
             return Plan(tasks) && !m_skipped ? kExitConverted : kExitFailed;
 
         if (!InitSoxLibrary()) {
-            m_host.PrintError(QStringLiteral("libsox could not be initialised"));
+            m_outlet.PrintError(QStringLiteral("libsox could not be initialised"));
             return kExitFailed;
         }
-        m_host.m_settings = m_options.settings;
-        m_host.m_tasks = std::move(tasks);
-        m_host.m_overallTotal = overallTotal;
-        BatchRunnerMain(m_host, std::chrono::milliseconds(0));
-        return m_host.Succeeded() && !m_skipped ? kExitConverted : kExitFailed;
+        BatchRun run(std::move(tasks), m_outlet);
+        m_outlet.Attach(&run);
+        run.Start(std::chrono::milliseconds(0));
+        run.Wait();
+        m_outlet.Attach(nullptr);
+        return run.Finished() && !m_skipped ? kExitConverted : kExitFailed;
     }
 
 private:
-    bool Running() const { return m_host.m_running.load() != 0; }
+    bool Running() const { return !m_outlet.StopRequested(); }
 
     // Reports a file or folder that is left out: by name, with the reason; it counts as a failure.
     void Skip(const QString& path, const QString& reason)
     {
         m_skipped = true;
-        m_host.PrintError(QStringLiteral("skipping %1: %2").arg(path, reason));
+        m_outlet.PrintError(QStringLiteral("skipping %1: %2").arg(path, reason));
     }
 
     // The files named by the paths (probed whatever their extension) and the Ogg Vorbis files
@@ -290,7 +290,7 @@ private:
             const QString path = AbsolutePath(given);
             const FileStatus status = StatPath(path);
             if (status.kind == FileKind::Missing) {
-                m_host.PrintError(QStringLiteral("no such file or folder: %1").arg(given));
+                m_outlet.PrintError(QStringLiteral("no such file or folder: %1").arg(given));
                 allFound = false;
             } else if (status.kind == FileKind::Folder) {
                 QList<ScanProblem> problems;
@@ -299,7 +299,7 @@ private:
                     Skip(problem.folder,
                          QStringLiteral("cannot read the folder: %1").arg(SystemErrorText(problem.error)));
                 if (found.isEmpty() && problems.isEmpty() && !m_options.quiet)
-                    m_host.PrintError(QStringLiteral("no Ogg Vorbis files in %1").arg(given));
+                    m_outlet.PrintError(QStringLiteral("no Ogg Vorbis files in %1").arg(given));
                 for (const QString& file : found)
                     if (Running())
                         Probe(file, false, probed);
@@ -325,7 +325,6 @@ private:
         QSet<QString> taken;
         QSet<QString> folders;
         bool ok = true;
-        const int chosenKbps = m_options.settings.BitrateKbps();
         for (const CConversionTask& task : tasks) {
             if (!Running())
                 return false;
@@ -333,22 +332,22 @@ private:
             if (!folders.contains(folder)) {
                 folders.insert(folder);
                 if (const int error = FolderCreationError(folder); error != 0) {
-                    m_host.PrintError(
+                    m_outlet.PrintError(
                         QStringLiteral("cannot create folder %1: %2").arg(folder, SystemErrorText(error)));
                     ok = false;
                 }
             }
             const QString destination = PreviewUniquePath(task.destinationPath, &taken);
             taken.insert(destination);
-            m_host.Print(QStringLiteral("%1 -> %2").arg(task.sourcePath, destination));
-            if (const QString note = BitrateAdjustmentNote(chosenKbps, task.outputSampleRate); !note.isEmpty())
-                m_host.Print(QStringLiteral("  ") + note);
+            m_outlet.Print(QStringLiteral("%1 -> %2").arg(task.sourcePath, destination));
+            if (const QString note = BitrateAdjustmentNote(task.bitrateKbps, task.outputSampleRate); !note.isEmpty())
+                m_outlet.Print(QStringLiteral("  ") + note);
         }
         return ok;
     }
 
     const Options& m_options;
-    CliBatchHost& m_host;
+    CliBatchOutlet& m_outlet;
     bool m_skipped = false;
 };
 
@@ -360,8 +359,8 @@ int RunCliConverter(const QStringList& arguments)
     if (const int exitCode = ParseOptions(arguments, options); exitCode >= 0)
         return exitCode;
 
-    CliBatchHost host(options.quiet, StdoutIsTerminal());
-    CliRun run(options, host);
+    CliBatchOutlet outlet(options.quiet, StdoutIsTerminal());
+    CliRun run(options, outlet);
     std::atomic<bool> done{false};
     int exitCode = kExitFailed;
     std::thread worker([&] {
@@ -370,10 +369,10 @@ int RunCliConverter(const QStringList& arguments)
         WakeSignalLoop();
     });
     RunSignalLoop(
-        done, [&host](int signal) { host.RequestStop(signal); }, [&host] { host.OnTerminalResized(); });
+        done, [&outlet](int signal) { outlet.RequestStop(signal); }, [&outlet] { outlet.OnTerminalResized(); });
     worker.join();
-    host.EndOutput();
-    if (const int signal = host.StopSignal(); signal != 0)
+    outlet.EndOutput();
+    if (const int signal = outlet.StopSignal(); signal != 0)
         return 128 + signal;
     return exitCode;
 }

@@ -1,7 +1,6 @@
 #include "FormatConverter.h"
 
 #include "ChannelMatrix.h"
-#include "Mp3Encoder.h"
 #include "SoxLibrary.h"
 
 #include <sox.h>
@@ -18,8 +17,7 @@ constexpr auto kWaitSleep = std::chrono::milliseconds(1);
 
 // What the chain's own effects work on. Each effect's private data holds a pointer to it.
 struct ChainContext {
-    CConversionTask* job;
-    BatchHost* host;
+    JobContext* job;
     SampleRing* input;
     SampleRing* output;
     ChannelMatrix mix;                // source channels to output channels
@@ -50,7 +48,7 @@ int InputDrain(sox_effect_t* effect, sox_sample_t* out, size_t* count)
     ChainContext& ctx = ContextOf(effect);
     const auto frames = std::uint32_t(*count / ctx.mix.Outputs());
     const std::uint32_t wanted = frames * ctx.mix.Inputs();
-    while (ctx.host->m_running.load()) {
+    while (ctx.job->Running()) {
         // Once the decoder has finished, whatever the ring holds now is the rest of the stream.
         if (ctx.input->Available() >= wanted || !ctx.job->decoderRunning.load()) {
             *count = ReadFrames(ctx, out, frames);
@@ -68,7 +66,7 @@ int OutputFlow(sox_effect_t* effect, const sox_sample_t* in, sox_sample_t*, size
     ChainContext& ctx = ContextOf(effect);
     *outCount = 0;
     const auto n = std::uint32_t(*inCount);
-    while (ctx.host->m_running.load()) {
+    while (ctx.job->Running()) {
         if (ctx.output->FreeSpace() >= n)
             return ctx.output->Write(in, n) == n ? SOX_SUCCESS : SOX_EOF;
         std::this_thread::sleep_for(kWaitSleep);
@@ -116,9 +114,10 @@ bool AddEffect(sox_effects_chain_t* chain, const sox_effect_handler_t* handler, 
 
 } // namespace
 
-bool ConvertFormat(CConversionTask& job, BatchHost& host, JobStages& stages)
+bool ConvertFormat(JobContext& job)
 {
-    SoxMessageRoute route(host);
+    const CConversionTask& task = job.task;
+    SoxMessageRoute route(job.batch.outlet);
     job.converterRunning.store(1);
     bool built = false;
     bool ok = false;
@@ -126,42 +125,39 @@ bool ConvertFormat(CConversionTask& job, BatchHost& host, JobStages& stages)
         // The input effect mixes the channels itself (ChannelMatrix: Vorbis channel order,
         // no clipping); libsox changes the rate.
         ChainContext context{&job,
-                             &host,
-                             &stages.decodedRing,
-                             stages.convertedRing.get(),
-                             ChannelMatrix(job.sourceChannels, job.outputChannels),
+                             &job.decodedRing,
+                             job.convertedRing.get(),
+                             ChannelMatrix(task.sourceChannels, task.outputChannels),
                              {}};
         sox_encodinginfo_t encoding{};
         encoding.encoding = SOX_ENCODING_SIGN2;
         encoding.bits_per_sample = 32;
         const sox_encodinginfo_t outputEncoding = encoding;
-        sox_signalinfo_t running{double(job.sourceSampleRate), job.outputChannels, 32, SOX_UNKNOWN_LEN, nullptr};
+        sox_signalinfo_t running{double(task.sourceSampleRate), task.outputChannels, 32, SOX_UNKNOWN_LEN, nullptr};
         const sox_signalinfo_t target = running;
 
         ChainOwner owner;
         owner.chain = sox_create_effects_chain(&encoding, &outputEncoding);
         built = owner.chain && AddEffect(owner.chain, &kInputHandler, &context, 0, &running, &running);
-        if (built && job.outputSampleRate != job.sourceSampleRate)
-            built = AddEffect(owner.chain, sox_find_effect("rate"), nullptr, int(job.outputSampleRate), &running,
+        if (built && task.outputSampleRate != task.sourceSampleRate)
+            built = AddEffect(owner.chain, sox_find_effect("rate"), nullptr, int(task.outputSampleRate), &running,
                               &target);
         built = built && AddEffect(owner.chain, &kOutputHandler, &context, 0, &running, &target);
         // The chain must deliver exactly what the encoder is set up for.
-        built = built && running.channels == job.outputChannels && running.rate == double(job.outputSampleRate);
+        built = built && running.channels == task.outputChannels && running.rate == double(task.outputSampleRate);
 
         if (built) {
-            stages.encoderThread = std::thread([&job, &host] { EncoderThreadMain(job, host); });
+            job.StartEncoder();
             const int flowed = sox_flow_effects(owner.chain, nullptr, nullptr);
             // Our own effects end the flow with SOX_EOF when the batch stops; only a flow
             // that fails while the batch still runs is an error of this stage.
-            ok = flowed == SOX_SUCCESS || !host.m_running.load();
+            ok = flowed == SOX_SUCCESS || !job.Running();
         }
     } catch (...) {
         ok = false;
     }
-    if (!ok) {
-        host.m_running.store(0);
-        PostLogLine(host, QStringLiteral("An error occurred while processing audio data"), LOG_ERROR);
-    }
+    if (!ok)
+        job.Fail(QStringLiteral("An error occurred while processing audio data"));
     job.converterRunning.store(0);
     return ok;
 }

@@ -20,18 +20,6 @@ constexpr qint64 kProgressIntervalMs = 100;
 constexpr auto kPauseSleep = std::chrono::milliseconds(100);
 constexpr auto kStarvedSleep = std::chrono::milliseconds(1);
 
-void Fail(BatchHost& host, const QString& line)
-{
-    PostLogLine(host, line, LOG_ERROR);
-    host.m_running.store(0);
-}
-
-void PostPercentages(BatchHost& host, const CConversionTask& job, bool final)
-{
-    PostProgress(host, ProgressPercent(host.m_currentDone.load(), job.expectedSamples, final),
-                 ProgressPercent(host.m_overallDone.load(), host.m_overallTotal, final), final);
-}
-
 // Owns the destination stream; closes it on every path.
 struct FileCloser {
     std::FILE* file = nullptr;
@@ -48,36 +36,36 @@ bool WriteAll(std::FILE* file, const void* data, std::size_t n)
 }
 
 // "Output file write error: No space left on device", from the errno of the failed call.
-void FailWrite(BatchHost& host, int error)
+void FailWrite(JobContext& job, int error)
 {
-    Fail(host, QStringLiteral("Output file write error: %1").arg(SystemErrorText(error)));
+    job.Fail(QStringLiteral("Output file write error: %1").arg(SystemErrorText(error)));
 }
 
 // "Fail to write tag!<path>: No space left on device".
-void FailTagWrite(BatchHost& host, const CConversionTask& job, int error)
+void FailTagWrite(JobContext& job, int error)
 {
-    Fail(host, QStringLiteral("Fail to write tag!%1: %2").arg(job.destinationPath, SystemErrorText(error)));
+    job.Fail(QStringLiteral("Fail to write tag!%1: %2").arg(job.task.destinationPath, SystemErrorText(error)));
 }
 
 // Appends the ID3v1 tag after the last frame (the Info tag's writer left the stream inside the
 // file) and closes the file; every write checked, the close included, since a full disk may
 // only show when the buffered bytes reach it.
-bool FinishFile(BatchHost& host, const CConversionTask& job, std::FILE*& file, const QByteArray& id3v1)
+bool FinishFile(JobContext& job, std::FILE*& file, const QByteArray& id3v1)
 {
     if (std::ferror(file) || std::fflush(file) != 0) {
-        FailWrite(host, errno);
+        FailWrite(job, errno);
         return false;
     }
     if (!id3v1.isEmpty() && (std::fseek(file, 0, SEEK_END) != 0 || !WriteAll(file, id3v1.constData(), id3v1.size()) ||
                              std::fflush(file) != 0)) {
-        FailTagWrite(host, job, errno);
+        FailTagWrite(job, errno);
         return false;
     }
     const bool closed = std::fclose(file) == 0;
     const int error = errno;
     file = nullptr;
     if (!closed) {
-        FailWrite(host, error);
+        FailWrite(job, error);
         return false;
     }
     return true;
@@ -96,43 +84,44 @@ BeMode Mp3ModeFor(std::uint32_t outputChannels, int channelMode)
     }
 }
 
-bool EncodeMp3(CConversionTask& job, BatchHost& host, bool* created)
+bool EncodeMp3(JobContext& job, bool* created)
 {
+    const CConversionTask& task = job.task;
+    BatchOutlet& outlet = job.batch.outlet;
     *created = false;
     BeEncoderApi& api = CurrentEncoderApi();
     if (!api.Load()) {
-        Fail(host, QStringLiteral("Error loading %1").arg(api.LibraryName()));
-        host.OnErrorBox(QStringLiteral("Error Loading %1").arg(api.LibraryName()));
+        job.Fail(QStringLiteral("Error loading %1").arg(api.LibraryName()));
+        outlet.OnErrorBox(QStringLiteral("Error Loading %1").arg(api.LibraryName()));
         return false;
     }
     if (!api.HasRequiredEntryPoints()) {
-        Fail(host, QStringLiteral("Unable to get LAME interfaces"));
-        host.OnErrorBox(QStringLiteral("Unable to Get LAME Interfaces"));
+        job.Fail(QStringLiteral("Unable to get LAME interfaces"));
+        outlet.OnErrorBox(QStringLiteral("Unable to Get LAME Interfaces"));
         return false;
     }
 
     // The MP3 has the job's frequency, whatever the bit rate: one that the frequency's MPEG
     // version lacks gives way to the nearest one it has.
     BeConfig config;
-    config.sampleRate = job.outputSampleRate;
-    config.resampleRate = job.outputSampleRate;
-    config.mode = Mp3ModeFor(job.outputChannels, host.m_settings.channelMode);
-    const int chosenKbps = host.m_settings.BitrateKbps();
-    config.bitrateKbps = std::uint32_t(NearestLegalBitrateKbps(chosenKbps, job.outputSampleRate));
-    if (const QString note = BitrateAdjustmentNote(chosenKbps, job.outputSampleRate); !note.isEmpty())
-        PostLogLine(host, note, LOG_INFO);
+    config.sampleRate = task.outputSampleRate;
+    config.resampleRate = task.outputSampleRate;
+    config.mode = Mp3ModeFor(task.outputChannels, task.channelMode);
+    config.bitrateKbps = std::uint32_t(NearestLegalBitrateKbps(task.bitrateKbps, task.outputSampleRate));
+    if (const QString note = BitrateAdjustmentNote(task.bitrateKbps, task.outputSampleRate); !note.isEmpty())
+        job.Log(note, LOG_INFO);
 
-    const Mp3TagBytes tags = RenderMp3Tags(job);
+    const Mp3TagBytes tags = RenderMp3Tags(task);
     FileCloser out;
-    out.file = job.destinationReserved ? OpenReservedDestination(job.destinationPath)
-                                       : CreateDestinationFile(job.destinationPath);
+    out.file = task.destinationReserved ? OpenReservedDestination(task.destinationPath)
+                                        : CreateDestinationFile(task.destinationPath);
     if (!out.file) {
-        Fail(host, QStringLiteral("Error creating file %1: %2").arg(job.destinationPath, SystemErrorText(errno)));
+        job.Fail(QStringLiteral("Error creating file %1: %2").arg(task.destinationPath, SystemErrorText(errno)));
         return false;
     }
-    *created = !job.destinationReserved;
+    *created = !task.destinationReserved;
     if (!WriteAll(out.file, tags.id3v2.constData(), std::size_t(tags.id3v2.size()))) {
-        FailTagWrite(host, job, errno);
+        FailTagWrite(job, errno);
         return false;
     }
 
@@ -140,31 +129,31 @@ bool EncodeMp3(CConversionTask& job, BatchHost& host, bool* created)
     std::unique_ptr<BeStream> stream;
     if (const std::uint32_t r = api.InitStream(config, &chunkSamples, &bufferBytes, &stream);
         r != BE_ERR_SUCCESS || !stream) {
-        Fail(host, QStringLiteral("Error opening encoding stream (%1)").arg(r));
+        job.Fail(QStringLiteral("Error opening encoding stream (%1)").arg(r));
         return false;
     }
 
-    const bool mono = job.outputChannels == 1;
+    const bool mono = task.outputChannels == 1;
     const std::uint32_t channels = mono ? 1 : 2;
     chunkSamples -= chunkSamples % channels;
     std::vector<unsigned char> mp3(bufferBytes);
     std::vector<std::int32_t> chunk(chunkSamples);
     std::vector<float> left(mono ? chunkSamples : chunkSamples / 2);
     std::vector<float> right(mono ? 0 : chunkSamples / 2);
-    const double samplesPerSecond = double(channels) * double(job.outputSampleRate);
+    const double samplesPerSecond = double(channels) * double(task.outputSampleRate);
     SampleRing& input = *job.encoderInput;
 
     QElapsedTimer sinceReport;
     sinceReport.start();
     bool reachedEnd = false;
-    while (host.m_running.load()) {
-        if (host.m_paused.load()) {
+    while (job.Running()) {
+        if (job.Paused()) {
             std::this_thread::sleep_for(kPauseSleep);
             continue;
         }
         if (sinceReport.elapsed() > kProgressIntervalMs) {
             sinceReport.restart();
-            PostPercentages(host, job, false);
+            job.ReportProgress(false);
         }
 
         std::uint32_t take = chunkSamples;
@@ -198,63 +187,57 @@ bool EncodeMp3(CConversionTask& job, BatchHost& host, bool* created)
             r = api.EncodeChunkFloatS16NI(*stream, frames, left.data(), right.data(), mp3.data(), &produced);
         }
         if (r != BE_ERR_SUCCESS) {
-            Fail(host, QStringLiteral("beEncodeChunk() failed (%1)").arg(r));
+            job.Fail(QStringLiteral("beEncodeChunk() failed (%1)").arg(r));
             return false;
         }
         if (!WriteAll(out.file, mp3.data(), produced)) {
-            FailWrite(host, errno);
+            FailWrite(job, errno);
             return false;
         }
 
-        host.m_currentDone.fetch_add(take, std::memory_order_relaxed);
-        host.m_overallDone.fetch_add(take, std::memory_order_relaxed);
-        const float seconds = float(double(take) / samplesPerSecond);
-        host.m_currentSeconds.store(host.m_currentSeconds.load() + seconds);
-        host.m_overallSeconds.store(host.m_overallSeconds.load() + seconds);
+        job.CountEncoded(take, double(take) / samplesPerSecond);
         if (reachedEnd)
             break;
     }
     // A producer that fails clears m_running before its running flag, so a stream that
     // "ended" because its producer gave up is seen here as stopped.
-    if (!reachedEnd || !host.m_running.load())
+    if (!reachedEnd || !job.Running())
         return false;
 
     std::uint32_t produced = 0;
     if (const std::uint32_t r = api.DeinitStream(*stream, mp3.data(), &produced); r != BE_ERR_SUCCESS) {
-        Fail(host, QStringLiteral("beExitStream failed (%1)").arg(r));
+        job.Fail(QStringLiteral("beExitStream failed (%1)").arg(r));
         return false;
     }
     if (!WriteAll(out.file, mp3.data(), produced)) {
-        FailWrite(host, errno);
+        FailWrite(job, errno);
         return false;
     }
     // The Info tag goes into the first frame, after the ID3v2 tag, which the writer skips.
     if (std::fflush(out.file) != 0) {
-        FailWrite(host, errno);
+        FailWrite(job, errno);
         return false;
     }
     if (const std::uint32_t r = api.WriteInfoTag(*stream, out.file); r != BE_ERR_SUCCESS) {
-        Fail(host, QStringLiteral("Error writing the Info tag (%1)").arg(r));
+        job.Fail(QStringLiteral("Error writing the Info tag (%1)").arg(r));
         return false;
     }
     stream.reset();
-    if (!FinishFile(host, job, out.file, tags.id3v1))
+    if (!FinishFile(job, out.file, tags.id3v1))
         return false;
-    PostPercentages(host, job, true);
+    job.ReportProgress(true);
     return true;
 }
 
-void EncoderThreadMain(CConversionTask& job, BatchHost& host)
+void EncoderThreadMain(JobContext& job)
 {
     bool created = false;
     bool finished = false;
     try {
-        finished = EncodeMp3(job, host, &created);
+        finished = EncodeMp3(job, &created);
     } catch (...) {
-        host.m_running.store(0);
-        PostLogLine(host, QStringLiteral("An error occurred while encoding %1").arg(job.destinationPath), LOG_ERROR);
+        job.Fail(QStringLiteral("An error occurred while encoding %1").arg(job.task.destinationPath));
     }
-    if (!finished && created && RemoveFile(job.destinationPath)) {
-        PostLogLine(host, QStringLiteral("Removed the incomplete file %1").arg(job.destinationPath), LOG_INFO);
-    }
+    if (!finished && created && RemoveFile(job.task.destinationPath))
+        job.Log(QStringLiteral("Removed the incomplete file %1").arg(job.task.destinationPath), LOG_INFO);
 }

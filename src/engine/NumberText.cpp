@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -44,4 +45,15 @@ QString FixedText(double value, int decimals)
     if (result.ec != std::errc())
         return {};
     return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
+}
+
+QString HmsText(double seconds, HmsRounding rounding, long long maxSeconds)
+{
+    const double whole = rounding == HmsRounding::Nearest ? std::round(seconds) : std::trunc(seconds);
+    long long s = 0;
+    if (whole >= double(maxSeconds))
+        s = maxSeconds;
+    else if (whole > 0) // false for NaN
+        s = static_cast<long long>(whole);
+    return QString::asprintf("%02lld:%02lld:%02lld", s / 3600, s % 3600 / 60, s % 60);
 }

@@ -16,6 +16,14 @@
 // is clamped to 0..1074, beyond which a double's expansion has only zeros.
 QString FixedText(double value, int decimals);
 
+// How HmsText makes whole seconds.
+enum class HmsRounding { Truncate, Nearest };
+
+// "hh:mm:ss" (printf's "%02lld:%02lld:%02lld") of a number of seconds, made whole by
+// `rounding`; the hours take more digits when they need them. Below 0 and NaN give "00:00:00";
+// more than `maxSeconds` (and infinity) give `maxSeconds`.
+QString HmsText(double seconds, HmsRounding rounding, long long maxSeconds);
+
 // The number, or nullopt when no digit follows the white space and sign.
 std::optional<int> ParseLeadingInt(QStringView text);
 

@@ -20,34 +20,26 @@ std::int32_t FloatToSample32(float sample)
     return static_cast<std::int32_t>(std::nearbyint(product));
 }
 
-namespace {
-
-void Fail(BatchHost& host, const QString& line)
+bool DecodeOggVorbis(JobContext& job)
 {
-    PostLogLine(host, line, LOG_ERROR);
-    host.m_running.store(0);
-}
-
-} // namespace
-
-bool DecodeOggVorbis(CConversionTask& job, SampleRing& ring, BatchHost& host)
-{
+    const CConversionTask& task = job.task;
+    SampleRing& ring = job.decodedRing;
     VorbisFile vf;
-    switch (vf.Open(job.sourcePath)) {
+    switch (vf.Open(task.sourcePath)) {
     case VorbisFile::OpenResult::Ok: break;
     case VorbisFile::OpenResult::CannotOpenFile:
-        Fail(host, QStringLiteral("Error : could not open file : %1").arg(job.sourcePath));
+        job.Fail(QStringLiteral("Error : could not open file : %1").arg(task.sourcePath));
         return false;
-    case VorbisFile::OpenResult::NotVorbis: Fail(host, QStringLiteral("Invalid ogg vorbis stream")); return false;
+    case VorbisFile::OpenResult::NotVorbis: job.Fail(QStringLiteral("Invalid ogg vorbis stream")); return false;
     }
 
-    const std::uint32_t channels = job.sourceChannels;
+    const std::uint32_t channels = task.sourceChannels;
     const std::uint32_t blockSamples = channels * kDecodeBlockFrames;
     std::vector<std::int32_t> block(blockSamples);
     int checkedSection = -1;
     bool result = true;
 
-    while (host.m_running.load()) {
+    while (job.Running()) {
         if (ring.FreeSpace() < blockSamples) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
@@ -56,13 +48,13 @@ bool DecodeOggVorbis(CConversionTask& job, SampleRing& ring, BatchHost& host)
         int section = 0;
         const long frames = ov_read_float(vf.Handle(), &pcm, kDecodeBlockFrames, &section);
         if (frames < 0) {
-            Fail(host, QStringLiteral("Fatal read error: %1").arg(frames));
+            job.Fail(QStringLiteral("Fatal read error: %1").arg(frames));
             result = false;
             break;
         }
         if (frames == 0) {
             if (!vf.EndsWithStreamEnd()) {
-                Fail(host, QStringLiteral("Fatal read error: %1").arg(OV_HOLE));
+                job.Fail(QStringLiteral("Fatal read error: %1").arg(OV_HOLE));
                 result = false;
             }
             break;
@@ -73,13 +65,13 @@ bool DecodeOggVorbis(CConversionTask& job, SampleRing& ring, BatchHost& host)
         if (section != checkedSection) {
             const vorbis_info* info = ov_info(vf.Handle(), section);
             if (!info || std::uint32_t(info->channels) != channels ||
-                std::uint32_t(info->rate) != job.sourceSampleRate) {
-                Fail(host, QStringLiteral("Unsupported ogg vorbis stream: %1 channels at %2 Hz where %3 channels "
-                                          "at %4 Hz were expected")
-                               .arg(info ? info->channels : 0)
-                               .arg(info ? info->rate : 0)
-                               .arg(channels)
-                               .arg(job.sourceSampleRate));
+                std::uint32_t(info->rate) != task.sourceSampleRate) {
+                job.Fail(QStringLiteral("Unsupported ogg vorbis stream: %1 channels at %2 Hz where %3 channels "
+                                        "at %4 Hz were expected")
+                             .arg(info ? info->channels : 0)
+                             .arg(info ? info->rate : 0)
+                             .arg(channels)
+                             .arg(task.sourceSampleRate));
                 result = false;
                 break;
             }

@@ -1,6 +1,6 @@
 #include "SoxLibrary.h"
 
-#include "BatchHost.h"
+#include "BatchOutlet.h"
 
 #include <sox.h>
 
@@ -10,18 +10,18 @@
 
 namespace {
 
-thread_local BatchHost* t_messageHost = nullptr;
+thread_local BatchOutlet* t_messageOutlet = nullptr;
 
 // libsox levels: 1 failure, 2 warning, 3 and above information and debugging.
 void RouteSoxMessage(unsigned level, const char* file, const char* format, va_list args)
 {
-    if (!t_messageHost || level > 2)
+    if (!t_messageOutlet || level > 2)
         return;
     char text[512];
     if (std::vsnprintf(text, sizeof text, format, args) < 0)
         return;
-    PostLogLine(*t_messageHost, QStringLiteral("libsox %1: %2").arg(QString::fromUtf8(file), QString::fromUtf8(text)),
-                level == 1 ? LOG_ERROR : LOG_INFO);
+    t_messageOutlet->OnLogLine(QStringLiteral("libsox %1: %2").arg(QString::fromUtf8(file), QString::fromUtf8(text)),
+                               level == 1 ? LOG_ERROR : LOG_INFO);
 }
 
 } // namespace
@@ -37,12 +37,12 @@ bool InitSoxLibrary()
     return ok;
 }
 
-SoxMessageRoute::SoxMessageRoute(BatchHost& host) : m_previous(t_messageHost)
+SoxMessageRoute::SoxMessageRoute(BatchOutlet& outlet) : m_previous(t_messageOutlet)
 {
-    t_messageHost = &host;
+    t_messageOutlet = &outlet;
 }
 
 SoxMessageRoute::~SoxMessageRoute()
 {
-    t_messageHost = m_previous;
+    t_messageOutlet = m_previous;
 }

@@ -46,11 +46,10 @@ const std::array<FileListColumnDef, FLC_COUNT>& FileListColumns()
 QString DurationText(double seconds)
 {
     // Beyond this the hours would not fit the integer; no real file comes near it.
-    constexpr double kLimit = 9.0e15;
+    constexpr long long kLimit = 9'000'000'000'000'000;
     if (!std::isfinite(seconds) || seconds < 1.0)
         return {};
-    const auto whole = static_cast<long long>(std::min(seconds, kLimit));
-    return QString::asprintf("%02lld:%02lld:%02lld", whole / 3600, whole % 3600 / 60, whole % 60);
+    return HmsText(seconds, HmsRounding::Truncate, kLimit);
 }
 
 QString ChannelText(std::uint32_t channels)

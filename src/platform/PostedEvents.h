@@ -1,8 +1,11 @@
 #pragma once
-// Events that worker threads post to windows in place of window messages. An event owns its
-// payload; Qt deletes it after delivery, or with its receiver when it was never delivered.
+// Events that worker threads post to windows in place of window messages, and the two helpers
+// that post and read them. An event owns its payload; Qt deletes it after delivery, or with its
+// receiver when it was never delivered.
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <utility>
 
 // Event types, numbered after the messages they stand for.
 namespace QvEvent {
@@ -23,3 +26,17 @@ public:
 private:
     Payload m_payload;
 };
+
+// Posts an event of `type` carrying `payload` to `receiver`. Any thread; never waits.
+template <typename Payload>
+void PostPayload(QObject* receiver, QEvent::Type type, Payload payload)
+{
+    QCoreApplication::postEvent(receiver, new PostedEvent<Payload>(type, std::move(payload)));
+}
+
+// The payload of an event that PostPayload posted with this Payload type.
+template <typename Payload>
+const Payload& PayloadOf(const QEvent* event)
+{
+    return static_cast<const PostedEvent<Payload>*>(event)->payload();
+}

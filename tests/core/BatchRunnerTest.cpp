@@ -4,7 +4,8 @@
 #include "FileHelpers.h"
 #include "JobFixture.h"
 #include "Mp3Reader.h"
-#include "batch/BatchRunner.h"
+#include "WaitUntil.h"
+#include "batch/BatchRun.h"
 #include "batch/ConversionTaskBuilder.h"
 #include "filelist/AudioFileProbe.h"
 
@@ -29,16 +30,17 @@ protected:
             const QString path = WriteOgg(name, recipe);
             files.push_back({path, ProbeFile(path)});
         }
-        m_host.m_tasks = BuildConversionTasks(files, settings, &m_host.m_overallTotal);
-        m_host.m_settings = settings;
+        m_tasks = BuildConversionTasks(files, settings, nullptr);
     }
 
     // Runs the batch as the desktop and the command line do; true when it finished.
     bool Run()
     {
-        m_host.m_running.store(1);
-        BatchRunnerMain(m_host, std::chrono::milliseconds(0));
-        return m_host.Finished();
+        BatchRun run(m_tasks, m_outlet);
+        run.Start(std::chrono::milliseconds(0));
+        run.Wait();
+        EXPECT_EQ(run.Finished(), m_outlet.Finished());
+        return run.Finished();
     }
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
@@ -52,13 +54,15 @@ protected:
         s.sameAsSource = 1;
         return s;
     }
+
+    std::vector<CConversionTask> m_tasks;
 };
 
 TEST_F(BatchRunner, OneJobLogsItsStepsAndNoTotals)
 {
     AddSources({QStringLiteral("song.ogg")}, BesideSource());
-    ASSERT_TRUE(Run()) << m_host.Log().join(u'\n').toStdString();
-    const QStringList log = m_host.Log();
+    ASSERT_TRUE(Run()) << m_outlet.Log().join(u'\n').toStdString();
+    const QStringList log = m_outlet.Log();
     ASSERT_EQ(log.size(), 6) << log.join(u'\n').toStdString();
     EXPECT_EQ(log[0], QString(99, u'-'));
     EXPECT_EQ(log[1], QStringLiteral("Start a new converting task."));
@@ -69,18 +73,18 @@ TEST_F(BatchRunner, OneJobLogsItsStepsAndNoTotals)
                     .hasMatch())
         << log[4].toStdString();
     EXPECT_EQ(log[5], QStringLiteral("Converting status: OK."));
-    EXPECT_EQ(m_host.Titles(), QStringList{QStringLiteral("Converting 1/1")});
+    EXPECT_EQ(m_outlet.Titles(), QStringList{QStringLiteral("Converting 1/1")});
 }
 
 TEST_F(BatchRunner, SeveralJobsEndWithTheTotals)
 {
     AddSources({QStringLiteral("a.ogg"), QStringLiteral("b.ogg")}, BesideSource());
     ASSERT_TRUE(Run());
-    const QStringList log = m_host.Log();
+    const QStringList log = m_outlet.Log();
     ASSERT_GE(log.size(), 2);
     EXPECT_EQ(log[log.size() - 2], QString(99, u'-'));
     EXPECT_TRUE(log.last().startsWith(QStringLiteral("Total time elapsed "))) << log.last().toStdString();
-    EXPECT_EQ(m_host.Titles(), (QStringList{QStringLiteral("Converting 1/2"), QStringLiteral("Converting 2/2")}));
+    EXPECT_EQ(m_outlet.Titles(), (QStringList{QStringLiteral("Converting 1/2"), QStringLiteral("Converting 2/2")}));
 }
 
 TEST_F(BatchRunner, ExistingFilesAreNeverTouched)
@@ -94,7 +98,7 @@ TEST_F(BatchRunner, ExistingFilesAreNeverTouched)
     ASSERT_TRUE(Run());
     EXPECT_EQ(Bytes(QStringLiteral("song.mp3")), QByteArray("first"));
     EXPECT_EQ(Bytes(QStringLiteral("song (2).mp3")), QByteArray("second"));
-    EXPECT_EQ(m_host.Paths(),
+    EXPECT_EQ(m_outlet.Paths(),
               (QStringList{
                   Path(QStringLiteral("a/song.ogg")) + QStringLiteral(" -> ") + Path(QStringLiteral("song (3).mp3")),
                   Path(QStringLiteral("b/song.ogg")) + QStringLiteral(" -> ") + Path(QStringLiteral("song (4).mp3"))}));
@@ -117,8 +121,8 @@ TEST_F(BatchRunner, FolderThatCannotBeCreatedStopsTheBatch)
     settings.outputFolder = Path(QStringLiteral("blocker/out"));
     AddSources({QStringLiteral("a.ogg"), QStringLiteral("b.ogg")}, settings);
     EXPECT_FALSE(Run());
-    EXPECT_EQ(m_host.Log().last(), QStringLiteral("E Fail to create folder %1 !").arg(settings.outputFolder));
-    EXPECT_EQ(m_host.Titles().size(), 1);
+    EXPECT_EQ(m_outlet.Log().last(), QStringLiteral("E Fail to create folder %1 !").arg(settings.outputFolder));
+    EXPECT_EQ(m_outlet.Titles().size(), 1);
 }
 
 TEST_F(BatchRunner, FailedJobStopsTheBatchAndRemovesItsFile)
@@ -128,14 +132,40 @@ TEST_F(BatchRunner, FailedJobStopsTheBatchAndRemovesItsFile)
                BesideSource());
     WriteFile(QStringLiteral("2.ogg"), QByteArray(5000, 'x')); // changed since it was listed
     EXPECT_FALSE(Run());
-    const QStringList log = m_host.Log();
+    const QStringList log = m_outlet.Log();
     EXPECT_EQ(log.last(), QStringLiteral("E Converting status: ERROR."));
     EXPECT_TRUE(log.contains(QStringLiteral("E Invalid ogg vorbis stream")));
     EXPECT_TRUE(log.contains(QStringLiteral("Removed the incomplete file %1").arg(Path(QStringLiteral("2.mp3")))));
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("1.mp3"))));
     for (const char* absent : {"2.mp3", "3.mp3", "4.mp3", "5.mp3"})
         EXPECT_FALSE(QFile::exists(Path(QLatin1String(absent)))) << absent;
-    EXPECT_EQ(m_host.Titles().size(), 2);
+    EXPECT_EQ(m_outlet.Titles().size(), 2);
+}
+
+TEST_F(BatchRunner, StopFromOutsideIsCooperativeAndLeavesNoFile)
+{
+    // What the main window relies on: ask whether the batch runs, stop it, wait for it.
+    AddSources({QStringLiteral("a.ogg"), QStringLiteral("b.ogg")}, BesideSource());
+    BatchRun run(m_tasks, m_outlet);
+    EXPECT_FALSE(run.IsRunning());
+    run.SetPaused(true); // the first job's encoder holds from its start
+    run.Start(std::chrono::milliseconds(0));
+    EXPECT_TRUE(run.IsRunning());
+    ASSERT_TRUE(WaitUntil([&] { return !m_outlet.Paths().isEmpty(); }));
+    EXPECT_TRUE(run.IsRunning());
+
+    run.RequestStop();
+    run.Wait();
+    EXPECT_FALSE(run.IsRunning());
+    EXPECT_TRUE(run.IsStopped());
+    EXPECT_FALSE(run.Finished());
+    EXPECT_TRUE(m_outlet.RunnerEnded());
+    const QStringList log = m_outlet.Log();
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log.mid(log.size() - 2),
+              (QStringList{QStringLiteral("E Interrupted."), QStringLiteral("E Converting status: ERROR.")}));
+    EXPECT_EQ(m_outlet.Titles(), QStringList{QStringLiteral("Converting 1/2")});
+    EXPECT_TRUE(Mp3Files().isEmpty()) << Mp3Files().join(u' ').toStdString();
 }
 
 } // namespace

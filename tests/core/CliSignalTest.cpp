@@ -2,6 +2,7 @@
 
 #include "CliFixture.h"
 #include "Mp3Reader.h"
+#include "WaitUntil.h"
 #include "cli/ProgressLine.h"
 
 #include <QFile>
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -39,19 +39,6 @@ protected:
         s_dir = nullptr;
     }
     static QString LongSource() { return s_dir->filePath(QStringLiteral("long.ogg")); }
-
-    // Waits until `condition` holds, at most `limit`.
-    template <typename F>
-    static bool WaitFor(F condition, std::chrono::milliseconds limit)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(2ms);
-        }
-        return true;
-    }
 
     static inline QTemporaryDir* s_dir = nullptr;
 };
@@ -79,7 +66,7 @@ TEST_F(CliLongRun, SignalsStopTheBatchAndLeaveNothing)
         QProcess process;
         StartCli(process, {QStringLiteral("-f"), QStringLiteral("44100"), QStringLiteral("-o"), out, LongSource()});
         const QString mp3 = out + QStringLiteral("/long.mp3");
-        ASSERT_TRUE(WaitFor([&] { return QFileInfo(mp3).size() > 0; }, 30s)) << "no output appeared";
+        ASSERT_TRUE(WaitUntil([&] { return QFileInfo(mp3).size() > 0; }, 30s)) << "no output appeared";
 
         for (const int signal : c.signals)
             ::kill(pid_t(process.processId()), signal);

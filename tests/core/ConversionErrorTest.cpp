@@ -17,8 +17,8 @@ protected:
     void ExpectFailure(CConversionTask& job, const QString& line)
     {
         EXPECT_FALSE(Convert(job));
-        EXPECT_EQ(m_host.Errors(), QStringList{line});
-        EXPECT_EQ(m_host.m_running.load(), 0);
+        EXPECT_EQ(m_outlet.Errors(), QStringList{line});
+        EXPECT_EQ(m_batch.m_running.load(), 0);
         EXPECT_FALSE(QFile::exists(job.destinationPath));
         EXPECT_TRUE(Mp3Files().isEmpty()) << Mp3Files().join(u' ').toStdString();
     }
@@ -28,7 +28,7 @@ TEST_F(ConversionErrors, MissingSourceStartsNoStage)
 {
     CConversionTask job = JobFor(m_dir.filePath(QStringLiteral("missing.ogg")), recipe, QStringLiteral("out.mp3"));
     ExpectFailure(job, QStringLiteral("File Error: No such file or directory"));
-    EXPECT_TRUE(m_host.Infos().isEmpty()); // no encoder ran, so nothing was created or removed
+    EXPECT_TRUE(m_outlet.Infos().isEmpty()); // no encoder ran, so nothing was created or removed
 }
 
 TEST_F(ConversionErrors, FileThatIsNotOggVorbis)
@@ -82,7 +82,7 @@ TEST_F(ConversionErrors, ExistingDestinationIsNeverReplaced)
     existing.write("keep me");
     existing.close();
     EXPECT_FALSE(Convert(job));
-    EXPECT_EQ(m_host.Errors(),
+    EXPECT_EQ(m_outlet.Errors(),
               QStringList{QStringLiteral("Error creating file %1: File exists").arg(job.destinationPath)});
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), QByteArray("keep me"));
@@ -108,14 +108,16 @@ TEST_F(ConversionErrors, EncoderCallsThatFail)
         SCOPED_TRACE(c.line.toStdString());
         FaultyEncoderApi api(c.fail);
         ScopedEncoderApi scoped(&api);
-        TestBatchHost host;
+        TestBatchOutlet outlet;
+        BatchState batch(outlet);
         CConversionTask job = JobFor(source, recipe, QStringLiteral("song.mp3"));
-        host.m_running.store(1);
-        RunConversionJob(job, host);
-        JoinStageThreads(host);
-        EXPECT_EQ(host.m_running.load(), 0);
-        EXPECT_EQ(host.Errors(), QStringList{c.line});
-        EXPECT_EQ(host.Boxes(), c.box.isEmpty() ? QStringList{} : QStringList{c.box});
+        {
+            JobContext context(job, batch);
+            RunConversionJob(context);
+        }
+        EXPECT_EQ(batch.m_running.load(), 0);
+        EXPECT_EQ(outlet.Errors(), QStringList{c.line});
+        EXPECT_EQ(outlet.Boxes(), c.box.isEmpty() ? QStringList{} : QStringList{c.box});
         EXPECT_FALSE(QFile::exists(job.destinationPath));
     }
 }

@@ -33,15 +33,15 @@ TEST_P(ConversionRoundTrip, Mp3MatchesTheSource)
     recipe.peak = c.peak;
     const QString ogg = WriteOgg(QStringLiteral("source.ogg"), recipe);
     CConversionTask job = JobFor(ogg, recipe, QStringLiteral("source.mp3"));
-    m_host.m_settings.bitrateIndex = c.bitrateIndex;
-    m_host.m_settings.channelMode = c.channelMode;
+    job.bitrateKbps = kBitrateTable[std::size_t(c.bitrateIndex)];
+    job.channelMode = c.channelMode;
 
-    ASSERT_TRUE(Convert(job)) << m_host.Errors().join(u'\n').toStdString();
-    EXPECT_TRUE(m_host.Errors().isEmpty());
-    const auto progress = m_host.Progress();
+    ASSERT_TRUE(Convert(job)) << m_outlet.Errors().join(u'\n').toStdString();
+    EXPECT_TRUE(m_outlet.Errors().isEmpty());
+    const auto progress = m_outlet.Progress();
     ASSERT_FALSE(progress.empty());
     EXPECT_TRUE(progress.back().final);
-    EXPECT_FLOAT_EQ(progress.back().current, 100.0f);
+    EXPECT_FLOAT_EQ(progress.back().currentPercent, 100.0f);
 
     const Mp3Properties mp3 = ReadMp3Properties(job.destinationPath);
     ASSERT_TRUE(mp3.ok) << mp3.error.toStdString();
@@ -87,11 +87,11 @@ TEST_F(JobFixture, EmptyStreamGivesAValidFile)
     recipe.frames = 0;
     const QString ogg = WriteOgg(QStringLiteral("empty.ogg"), recipe);
     CConversionTask job = JobFor(ogg, recipe, QStringLiteral("empty.mp3"));
-    ASSERT_TRUE(Convert(job)) << m_host.Errors().join(u'\n').toStdString();
-    const auto progress = m_host.Progress();
+    ASSERT_TRUE(Convert(job)) << m_outlet.Errors().join(u'\n').toStdString();
+    const auto progress = m_outlet.Progress();
     ASSERT_EQ(progress.size(), 1u);
     EXPECT_TRUE(progress[0].final);
-    EXPECT_FLOAT_EQ(progress[0].current, 100.0f); // no NaN for a total of 0
+    EXPECT_FLOAT_EQ(progress[0].currentPercent, 100.0f); // no NaN for a total of 0
     std::vector<float> decoded;
     EXPECT_TRUE(DecodeMp3(job.destinationPath, &decoded));
     EXPECT_TRUE(decoded.empty());

@@ -62,4 +62,28 @@ TEST(ConversionTaskBuilder, OutputFormatAndExpectedSamples)
     }
 }
 
+TEST(ConversionTaskBuilder, JobCarriesTheEncodersChoices)
+{
+    const struct {
+        std::int16_t bitrateIndex, channelMode;
+        int kbps;
+    } cases[] = {
+        {0, CM_DUAL_CHANNEL, 8},
+        {16, CM_STEREO, 320},
+        {42, CM_JOINT_STEREO, 128}, // an index outside the table gives the default
+    };
+    AudioFileInfo info;
+    info.sampleRate = 44100;
+    info.channels = 2;
+    for (const auto& c : cases) {
+        ConversionSettings settings;
+        settings.bitrateIndex = c.bitrateIndex;
+        settings.channelMode = c.channelMode;
+        const CConversionTask job = MakeConversionTask(info, QStringLiteral("/a/b.ogg"), QStringLiteral("/c/b.mp3"),
+                                                       settings);
+        EXPECT_EQ(job.bitrateKbps, c.kbps) << c.bitrateIndex;
+        EXPECT_EQ(job.channelMode, c.channelMode) << c.bitrateIndex;
+    }
+}
+
 } // namespace

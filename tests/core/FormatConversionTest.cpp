@@ -2,6 +2,7 @@
 
 #include "JobFixture.h"
 #include "Mp3Reader.h"
+#include "WaitUntil.h"
 #include "batch/ConversionTaskBuilder.h"
 #include "engine/ChannelMatrix.h"
 #include "filelist/AudioFileProbe.h"
@@ -32,7 +33,6 @@ protected:
         const auto bitrate = std::find(kBitrateTable.begin(), kBitrateTable.end(), bitrateKbps);
         EXPECT_NE(bitrate, kBitrateTable.end());
         settings.bitrateIndex = std::int16_t(bitrate - kBitrateTable.begin());
-        m_host.m_settings = settings;
         return MakeConversionTask(ProbeFile(ogg), ogg, m_dir.filePath(QStringLiteral("source.mp3")), settings);
     }
 };
@@ -61,8 +61,8 @@ TEST_F(FormatConversion, OutputHasTheChosenFormatAndLength)
         recipe.frames = c.rate * 3;
         CConversionTask job = Job(recipe, c.channelMode, c.sampleRateIndex);
         ASSERT_EQ(job.needsFormatConversion != 0, c.converts);
-        ASSERT_TRUE(Convert(job)) << m_host.Errors().join(u'\n').toStdString();
-        EXPECT_TRUE(m_host.Errors().isEmpty());
+        ASSERT_TRUE(Convert(job)) << m_outlet.Errors().join(u'\n').toStdString();
+        EXPECT_TRUE(m_outlet.Errors().isEmpty());
 
         const Mp3Properties mp3 = ReadMp3Properties(job.destinationPath);
         ASSERT_TRUE(mp3.ok) << mp3.error.toStdString();
@@ -70,9 +70,8 @@ TEST_F(FormatConversion, OutputHasTheChosenFormatAndLength)
         EXPECT_EQ(mp3.channels, c.outChannels);
         EXPECT_NEAR(mp3.length, 3.0, 2 * (c.outRate >= 32000 ? 1152.0 : 576.0) / c.outRate);
         // The encoder got about as many samples as the job expected.
-        EXPECT_NEAR(double(m_host.m_currentDone.load()), double(job.expectedSamples), 0.001 * job.expectedSamples);
+        EXPECT_NEAR(double(m_job->m_currentDone.load()), double(job.expectedSamples), 0.001 * job.expectedSamples);
         QFile::remove(job.destinationPath);
-        m_host.m_currentDone.store(0);
     }
 }
 
@@ -81,7 +80,7 @@ TEST_F(FormatConversion, DownmixKeepsTheMusic)
     OggFixtureSpec recipe;
     recipe.frames = 44100 * 2;
     CConversionTask job = Job(recipe, CM_MONO, 0);
-    ASSERT_TRUE(Convert(job)) << m_host.Errors().join(u'\n').toStdString();
+    ASSERT_TRUE(Convert(job)) << m_outlet.Errors().join(u'\n').toStdString();
 
     std::vector<float> source, mp3;
     int channels = 0, rate = 0;
@@ -107,14 +106,15 @@ TEST_F(FormatConversion, FrequencyIsTheJobsAndTheBitRateTheNearestLegalOne)
         SCOPED_TRACE(std::to_string(c.kbps) + " kbit/s at " + std::to_string(c.rate) + " Hz");
         const auto rateIndex = std::int16_t(std::find(kSampleRateTable.begin(), kSampleRateTable.end(), c.rate) -
                                             kSampleRateTable.begin());
-        TestBatchHost host;
+        TestBatchOutlet outlet;
+        BatchState batch(outlet);
         CConversionTask job = Job(recipe, CM_AUTOMATIC, rateIndex, c.kbps);
-        host.m_settings = m_host.m_settings;
-        host.m_running.store(1);
-        host.m_overallTotal = job.expectedSamples;
-        RunConversionJob(job, host);
-        JoinStageThreads(host);
-        ASSERT_EQ(host.m_running.load(), 1) << host.Errors().join(u'\n').toStdString();
+        batch.m_overallTotal = job.expectedSamples;
+        {
+            JobContext context(job, batch);
+            RunConversionJob(context);
+        }
+        ASSERT_EQ(batch.m_running.load(), 1) << outlet.Errors().join(u'\n').toStdString();
 
         const Mp3Properties mp3 = ReadMp3Properties(job.destinationPath);
         ASSERT_TRUE(mp3.ok) << mp3.error.toStdString();
@@ -124,7 +124,7 @@ TEST_F(FormatConversion, FrequencyIsTheJobsAndTheBitRateTheNearestLegalOne)
                                  .arg(c.kbps)
                                  .arg(c.rate)
                                  .arg(c.expectedKbps);
-        EXPECT_EQ(host.Infos().filter(QStringLiteral("is not available")),
+        EXPECT_EQ(outlet.Infos().filter(QStringLiteral("is not available")),
                   c.kbps == c.expectedKbps ? QStringList{} : QStringList{note});
         QFile::remove(job.destinationPath);
     }
@@ -163,7 +163,7 @@ TEST_F(FormatConversion, EachSourceChannelLandsOnItsSides)
             recipe.toneHz.back() = kLfeTone;
         CConversionTask job = Job(recipe, CM_AUTOMATIC, 0);
         ASSERT_EQ(job.outputChannels, 2u);
-        ASSERT_TRUE(Convert(job)) << m_host.Errors().join(u'\n').toStdString();
+        ASSERT_TRUE(Convert(job)) << m_outlet.Errors().join(u'\n').toStdString();
         std::vector<float> mp3;
         ASSERT_TRUE(DecodeMp3(job.destinationPath, &mp3));
 
@@ -209,22 +209,18 @@ TEST_F(FormatConversion, StopDuringResamplingEndsEveryStage)
     recipe.frames = 96000 * 30;
     CConversionTask job = Job(recipe, CM_AUTOMATIC, 0);
     ASSERT_TRUE(job.needsFormatConversion);
-    m_host.m_running.store(1);
-    m_host.m_overallTotal = job.expectedSamples;
+    JobContext& context = Prepare(job);
     std::future<bool> done = std::async(std::launch::async, [&] {
-        const bool decoded = RunConversionJob(job, m_host);
-        JoinStageThreads(m_host);
-        return decoded && m_host.m_running.load();
+        const bool decoded = RunConversionJob(context);
+        context.JoinStages();
+        return decoded && m_batch.m_running.load();
     });
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (m_host.m_currentDone.load() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(1ms);
-    ASSERT_GT(m_host.m_currentDone.load(), 0u) << "nothing was encoded";
+    ASSERT_TRUE(WaitUntil([&] { return context.m_currentDone.load() > 0; }, 20s)) << "nothing was encoded";
 
-    m_host.m_running.store(0);
+    m_batch.m_running.store(0);
     ASSERT_EQ(done.wait_for(1s), std::future_status::ready) << "a stage did not stop";
     EXPECT_FALSE(done.get());
-    EXPECT_TRUE(m_host.Errors().isEmpty()) << m_host.Errors().join(u'\n').toStdString();
+    EXPECT_TRUE(m_outlet.Errors().isEmpty()) << m_outlet.Errors().join(u'\n').toStdString();
     EXPECT_FALSE(QFile::exists(job.destinationPath));
 }
 

@@ -3,12 +3,14 @@
 
 #include "OggFixture.h"
 #include "QtPrinters.h"
-#include "TestBatchHost.h"
+#include "TestBatchOutlet.h"
 #include "engine/ConversionJob.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <memory>
 
 class JobFixture : public ::testing::Test {
 protected:
@@ -33,18 +35,29 @@ protected:
         return job;
     }
 
-    // Runs the job to its end as the batch runner does; true when it converted.
-    bool Convert(CConversionTask& job)
+    // Sets up the job's context (m_job) in a batch of that one job, as the batch runner does.
+    JobContext& Prepare(const CConversionTask& task)
     {
-        m_host.m_running.store(1);
-        m_host.m_overallTotal = job.expectedSamples;
-        const bool decoded = RunConversionJob(job, m_host);
-        JoinStageThreads(m_host);
-        return decoded && m_host.m_running.load();
+        m_job.reset(); // joins the previous job's stages
+        m_batch.m_running.store(1);
+        m_batch.m_overallTotal = task.expectedSamples;
+        m_job = std::make_unique<JobContext>(task, m_batch);
+        return *m_job;
+    }
+
+    // Runs the job (Prepare) to its end as the batch runner does; true when it converted.
+    bool Convert(const CConversionTask& task)
+    {
+        JobContext& job = Prepare(task);
+        const bool decoded = RunConversionJob(job);
+        job.JoinStages();
+        return decoded && m_batch.m_running.load();
     }
 
     QStringList Mp3Files() const { return QDir(m_dir.path()).entryList({QStringLiteral("*.mp3")}, QDir::Files); }
 
     QTemporaryDir m_dir;
-    TestBatchHost m_host;
+    TestBatchOutlet m_outlet;
+    BatchState m_batch{m_outlet};
+    std::unique_ptr<JobContext> m_job; // the last job, kept for its counters
 };

@@ -24,7 +24,7 @@ protected:
         recipe.comments = comments;
         const QString ogg = WriteOgg(QStringLiteral("tagged.ogg"), recipe);
         CConversionTask job = MakeConversionTask(ProbeFile(ogg), ogg, m_dir.filePath(QStringLiteral("tagged.mp3")), {});
-        EXPECT_TRUE(Convert(job)) << m_host.Errors().join(u'\n').toStdString();
+        EXPECT_TRUE(Convert(job)) << m_outlet.Errors().join(u'\n').toStdString();
         EXPECT_EQ(ReadMp3Properties(job.destinationPath).ok, true) << "tags broke the audio";
         return ReadId3Tags(job.destinationPath);
     }

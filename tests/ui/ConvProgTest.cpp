@@ -1,94 +1,45 @@
 // The progress window driving real batches of generated files through the real runner.
 
+#include "ConvProgFixture.h"
 #include "Mp3Reader.h"
-#include "OggFixture.h"
-#include "QtPrinters.h"
-#include "batch/ConvProg.h"
-#include "batch/ConversionTaskBuilder.h"
-#include "filelist/AudioFileProbe.h"
+#include "ScopedDataHome.h"
 #include "platform/WinColor.h"
 
-#include <gtest/gtest.h>
-#include <QDir>
+#include <QDesktopServices>
 #include <QFile>
-#include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTreeWidget>
-
-#include <memory>
+#include <QUrl>
 
 namespace {
 
-using qvtest::OggFixtureSpec;
+using ConvProgTest = ConvProgFixture;
 
-class ConvProgTest : public ::testing::Test {
-protected:
-    // A window for generated sources of these lengths (seconds), writing into the test folder.
-    std::unique_ptr<CConvProg> Window(const std::vector<double>& seconds, bool besideSource = false)
-    {
-        std::vector<ProbedFile> files;
-        for (std::size_t i = 0; i < seconds.size(); ++i) {
-            OggFixtureSpec recipe;
-            recipe.frames = std::int64_t(seconds[i] * recipe.sampleRate);
-            recipe.seed = std::uint32_t(i + 1);
-            const QString path = m_dir.filePath(QStringLiteral("song%1.ogg").arg(i + 1));
-            EXPECT_EQ(qvtest::WriteOggFixture(path.toStdString(), recipe), "");
-            files.push_back({path, ProbeFile(path)});
-        }
-        ConversionSettings settings;
-        settings.sameAsSource = besideSource ? 1 : 0;
-        settings.outputFolder = m_dir.filePath(QStringLiteral("out"));
-        auto window = std::make_unique<CConvProg>(BuildConversionTasks(files, settings, nullptr), settings);
-        window->startDelay = std::chrono::milliseconds(0);
-        return window;
-    }
+void Screenshot(CConvProg& window, const char* name)
+{
+    QDir().mkpath(QStringLiteral(QV_SCREENSHOT_DIR));
+    window.grab().save(QStringLiteral(QV_SCREENSHOT_DIR "/progress-%1.png").arg(QLatin1String(name)));
+}
 
-    template <typename T = QWidget>
-    static T* Control(const CConvProg& window, int id)
-    {
-        T* control = window.findChild<T*>(QStringLiteral("idc_%1").arg(id));
-        EXPECT_NE(control, nullptr) << "no control " << id;
-        return control;
-    }
-    static QString Text(const CConvProg& window, int id) { return Control<QLabel>(window, id)->text(); }
+// Takes the place of the desktop's handler for file: URLs while it lives.
+class FileUrlCatcher : public QObject {
+    Q_OBJECT
 
-    static QTreeWidget* Log(const CConvProg& window) { return Control<QTreeWidget>(window, 1003); }
-    static QStringList LogTexts(const CConvProg& window)
-    {
-        QStringList texts;
-        for (int i = 0; i < Log(window)->topLevelItemCount(); ++i)
-            texts << Log(window)->topLevelItem(i)->text(3);
-        return texts;
-    }
+public:
+    FileUrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~FileUrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
-    static bool WaitFor(const std::function<bool()>& condition, int ms = 30000)
-    {
-        return QTest::qWaitFor(condition, ms);
-    }
+    QList<QUrl> opened;
 
-    static void Screenshot(CConvProg& window, const char* name)
-    {
-        QDir().mkpath(QStringLiteral(QV_SCREENSHOT_DIR));
-        window.grab().save(QStringLiteral(QV_SCREENSHOT_DIR "/progress-%1.png").arg(QLatin1String(name)));
-    }
-
-    QStringList Mp3s() const
-    {
-        return QDir(m_dir.filePath(QStringLiteral("out"))).entryList({QStringLiteral("*.mp3")}, QDir::Files);
-    }
-
-    QTemporaryDir m_dir;
+public Q_SLOTS:
+    void Open(const QUrl& url) { opened << url; }
 };
 
 TEST_F(ConvProgTest, FinishedBatch)
 {
     auto window = Window({0.5, 0.5});
     window->show();
-    ASSERT_TRUE(WaitFor([&] { return window->windowTitle() == QStringLiteral("Finished Converting"); }));
+    ASSERT_TRUE(WaitUntil([&] { return Finished(*window); }));
     Screenshot(*window, "finished");
 
     EXPECT_EQ(Text(*window, 1080), QStringLiteral("100.00%"));
@@ -114,17 +65,47 @@ TEST_F(ConvProgTest, FinishedBatch)
     QTest::keyClick(window.get(), Qt::Key_Escape);
     QTest::keyClick(window.get(), Qt::Key_Return);
     EXPECT_TRUE(window->isVisible());
-    QTest::mouseClick(Control<QPushButton>(*window, 2), Qt::LeftButton);
-    EXPECT_TRUE(WaitFor([&] { return !window->isVisible(); }, 5000));
+    Click(*window, 2);
+    EXPECT_TRUE(WaitUntil([&] { return !window->isVisible(); }, std::chrono::seconds(5)));
 }
 
 TEST_F(ConvProgTest, OpenDirIsDisabledBesideTheSources)
 {
     auto window = Window({0.2}, true);
     window->show();
-    ASSERT_TRUE(WaitFor([&] { return window->windowTitle() == QStringLiteral("Finished Converting"); }));
+    ASSERT_TRUE(WaitUntil([&] { return Finished(*window); }));
     EXPECT_FALSE(Control<QPushButton>(*window, 1075)->isEnabled());
     EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("song1.mp3"))));
+}
+
+TEST_F(ConvProgTest, OpenDirOpensTheFolderTheFilesWentTo)
+{
+    // An empty output folder setting means the default one: the music folder of a home of our own.
+    const QString home = m_dir.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Music")));
+    const ScopedDataHome scopedHome(home, home + QStringLiteral("/.local/share"));
+    const struct {
+        const char* name;
+        QString outputFolder, expected;
+    } cases[] = {
+        {"chosen folder", m_dir.filePath(QStringLiteral("out")), m_dir.filePath(QStringLiteral("out"))},
+        {"empty setting", QString(), home + QStringLiteral("/Music")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConversionSettings settings;
+        settings.outputFolder = c.outputFolder;
+        auto window = Window({0.2}, settings);
+        window->show();
+        ASSERT_TRUE(WaitUntil([&] { return Finished(*window); }));
+        ASSERT_TRUE(QFile::exists(c.expected + QStringLiteral("/song1.mp3")));
+
+        const FileUrlCatcher catcher;
+        Click(*window, 1075);
+        ASSERT_EQ(catcher.opened.size(), 1);
+        EXPECT_EQ(catcher.opened[0], QUrl::fromLocalFile(c.expected)) << catcher.opened[0].toString().toStdString();
+        Click(*window, 2);
+    }
 }
 
 TEST_F(ConvProgTest, ProgressFieldsAndTheirFormats)
@@ -133,13 +114,16 @@ TEST_F(ConvProgTest, ProgressFieldsAndTheirFormats)
     EXPECT_EQ(CConvProg::FormatHms(-5), QStringLiteral("00:00:00"));
 
     auto window = Window({20});
-    window->m_paused.store(1); // the encoder holds, so the batch stays running
     window->show();
-    ASSERT_TRUE(WaitFor([&] { return !Text(*window, 1092).isEmpty(); }));
+    // Paused through its button before the first job, so the encoder holds from its start and
+    // the batch stays running.
+    QPushButton* pause = Control<QPushButton>(*window, 1075);
+    QTest::mouseClick(pause, Qt::LeftButton);
+    ASSERT_EQ(pause->text(), QStringLiteral("Resume"));
+    ASSERT_TRUE(WaitUntil([&] { return !Text(*window, 1092).isEmpty(); }));
     QTest::qWait(150); // the slower fields wait for a tenth of a second into the file
 
-    window->OnProgress(103.7f, 42.0f, false);
-    QCoreApplication::processEvents();
+    Report(*window, 103.7f, 42.0f);
     EXPECT_EQ(Text(*window, 1080), QStringLiteral("100.00%"));
     EXPECT_EQ(Control<QProgressBar>(*window, 1073)->value(), 100);
     EXPECT_EQ(Text(*window, 1081), QStringLiteral("42.00%"));
@@ -150,8 +134,7 @@ TEST_F(ConvProgTest, ProgressFieldsAndTheirFormats)
     std::vector<int> changedAt;
     for (int i = 0; i < 20; ++i) {
         elapsed->setText(QStringLiteral("x"));
-        window->OnProgress(10.0f, 10.0f, false);
-        QCoreApplication::processEvents();
+        Report(*window, 10.0f, 10.0f);
         if (elapsed->text() != QStringLiteral("x"))
             changedAt.push_back(i);
     }
@@ -160,24 +143,34 @@ TEST_F(ConvProgTest, ProgressFieldsAndTheirFormats)
     EXPECT_EQ(Text(*window, 1088).size(), 8) << "ETA as hh:mm:ss";
 
     // Pause, then Cancel, then No: still paused, still "Resume".
-    QPushButton* pause = Control<QPushButton>(*window, 1075);
-    window->m_paused.store(0);
-    QTest::mouseClick(pause, Qt::LeftButton);
     EXPECT_EQ(pause->text(), QStringLiteral("Resume"));
     EXPECT_EQ(window->Taskbar().CurrentState(), TaskbarProgress::Paused);
     window->askCancel = [](QWidget*) { return false; };
-    QTest::mouseClick(Control<QPushButton>(*window, 2), Qt::LeftButton);
-    EXPECT_EQ(window->m_paused.load(), 1);
+    Click(*window, 2);
+    EXPECT_TRUE(window->Batch().IsPaused());
     EXPECT_EQ(pause->text(), QStringLiteral("Resume"));
     EXPECT_TRUE(window->isVisible());
 
     // Cancel, Yes: aborts without blocking and closes once the threads have ended.
     window->askCancel = [](QWidget*) { return true; };
-    QTest::mouseClick(Control<QPushButton>(*window, 2), Qt::LeftButton);
+    Click(*window, 2);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Aborting, Please Wait..."));
-    EXPECT_TRUE(WaitFor([&] { return !window->isVisible(); }, 3000));
-    EXPECT_FALSE(window->RunnerAlive());
+    EXPECT_TRUE(WaitUntil([&] { return !window->isVisible(); }, std::chrono::seconds(3)));
+    EXPECT_FALSE(window->Batch().IsRunning());
     EXPECT_TRUE(Mp3s().isEmpty()) << Mp3s().join(u' ').toStdString();
+}
+
+TEST_F(ConvProgTest, TimeFieldsWaitForTheFirstFile)
+{
+    // Before the runner has said when the batch and its first file started, no report may
+    // fill the time fields, whichever report is a tenth one (the count is the process's).
+    auto window = Window({0.2});
+    Report(*window, 50.0f, 50.0f, 10);
+    for (const int id : {1087, 1088, 1086, 1091})
+        EXPECT_EQ(Text(*window, id), QStringLiteral("00:00:00")) << id;
+    for (const int id : {1082, 1083})
+        EXPECT_EQ(Text(*window, id), QStringLiteral("0.00x")) << id;
+    EXPECT_EQ(Text(*window, 1081), QStringLiteral("50.00%"));
 }
 
 TEST_F(ConvProgTest, CancelDuringALongFileClosesPromptly)
@@ -185,14 +178,15 @@ TEST_F(ConvProgTest, CancelDuringALongFileClosesPromptly)
     auto window = Window({60});
     window->askCancel = [](QWidget*) { return true; };
     window->show();
-    ASSERT_TRUE(WaitFor([&] { return window->m_currentDone.load() > 0; }));
+    // The first progress report comes a tenth of a second into the encoding.
+    ASSERT_TRUE(WaitUntil([&] { return Control<QProgressBar>(*window, 1073)->value() > 0; }));
     // Hold the encoder for the picture, so that the file cannot end before Cancel.
-    window->m_paused.store(1);
+    window->Batch().SetPaused(true);
     QTest::qWait(150);
     Screenshot(*window, "running");
-    window->m_paused.store(0);
-    QTest::mouseClick(Control<QPushButton>(*window, 2), Qt::LeftButton);
-    EXPECT_TRUE(WaitFor([&] { return !window->isVisible(); }, 3000));
+    window->Batch().SetPaused(false);
+    Click(*window, 2);
+    EXPECT_TRUE(WaitUntil([&] { return !window->isVisible(); }, std::chrono::seconds(3)));
     EXPECT_TRUE(Mp3s().isEmpty()) << Mp3s().join(u' ').toStdString();
 }
 
@@ -204,8 +198,8 @@ TEST_F(ConvProgTest, ErrorStopKeepsTheWindowOpen)
     broken.write(QByteArray(4000, 'x'));
     broken.close();
     window->show();
-    ASSERT_TRUE(WaitFor([&] { return LogTexts(*window).contains(QStringLiteral("Converting status: ERROR.")); }));
-    ASSERT_TRUE(WaitFor([&] { return !window->RunnerAlive(); }));
+    ASSERT_TRUE(WaitUntil([&] { return LogTexts(*window).contains(QStringLiteral("Converting status: ERROR.")); }));
+    ASSERT_TRUE(WaitUntil([&] { return !window->Batch().IsRunning(); }));
     Screenshot(*window, "error");
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Converting 1/2"));
@@ -213,8 +207,8 @@ TEST_F(ConvProgTest, ErrorStopKeepsTheWindowOpen)
     const QTreeWidgetItem* last = Log(*window)->topLevelItem(Log(*window)->topLevelItemCount() - 1);
     EXPECT_EQ(last->foreground(3).color(), QColor(Qt::red));
     EXPECT_TRUE(Mp3s().isEmpty());
-    QTest::mouseClick(Control<QPushButton>(*window, 2), Qt::LeftButton);
-    EXPECT_TRUE(WaitFor([&] { return !window->isVisible(); }, 3000));
+    Click(*window, 2);
+    EXPECT_TRUE(WaitUntil([&] { return !window->isVisible(); }, std::chrono::seconds(3)));
 }
 
 TEST_F(ConvProgTest, LogNumberingContinuesAfterClearAndAcrossBatches)
@@ -222,19 +216,21 @@ TEST_F(ConvProgTest, LogNumberingContinuesAfterClearAndAcrossBatches)
     auto number = [](const QTreeWidgetItem* item) { return item->text(1).trimmed().toInt(); };
     auto first = Window({0.2});
     first->show();
-    ASSERT_TRUE(WaitFor([&] { return first->windowTitle() == QStringLiteral("Finished Converting"); }));
+    ASSERT_TRUE(WaitUntil([&] { return Finished(*first); }));
     QTreeWidget* log = Log(*first);
     const int last = number(log->topLevelItem(log->topLevelItemCount() - 1));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{3,} $")).match(log->topLevelItem(0)->text(1)).hasMatch());
-    QTest::mouseClick(Control<QPushButton>(*first, 1096), Qt::LeftButton);
+    Click(*first, 1096);
     EXPECT_EQ(log->topLevelItemCount(), 0);
-    QTest::mouseClick(Control<QPushButton>(*first, 2), Qt::LeftButton);
+    Click(*first, 2);
 
     auto second = Window({0.2});
     second->show();
-    ASSERT_TRUE(WaitFor([&] { return Log(*second)->topLevelItemCount() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return Log(*second)->topLevelItemCount() > 0; }));
     EXPECT_EQ(number(Log(*second)->topLevelItem(0)), last + 1);
-    ASSERT_TRUE(WaitFor([&] { return second->windowTitle() == QStringLiteral("Finished Converting"); }));
+    ASSERT_TRUE(WaitUntil([&] { return Finished(*second); }));
 }
 
 } // namespace
+
+#include "ConvProgTest.moc"

@@ -1,28 +1,32 @@
-#include "CliBatchHost.h"
+#include "CliBatchOutlet.h"
 
 #include "ProgressLine.h"
 #include "Terminal.h"
+#include "batch/BatchRun.h"
 #include "engine/FileNameCodec.h"
+#include "engine/NumberText.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 
-QString FormatClock(double seconds)
+namespace {
+
+// "hh:mm:ss" of a number of seconds, to the nearest second, at most 99:59:59.
+QString ClockText(double seconds)
 {
-    const long long s = std::isfinite(seconds) ? std::clamp<long long>(std::llround(seconds), 0, 359999) : 359999;
-    return QString::asprintf("%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+    return HmsText(seconds, HmsRounding::Nearest, 359999);
 }
 
-CliBatchHost::CliBatchHost(bool quiet, bool progressLine)
+} // namespace
+
+CliBatchOutlet::CliBatchOutlet(bool quiet, bool progressLine)
     : m_quiet(quiet), m_progressLine(progressLine && !quiet), m_columns(progressLine ? StdoutColumns() : 0)
 {
-    m_running.store(1);
 }
 
-void CliBatchHost::OnLogLine(const QString& text, LogCode code)
+void CliBatchOutlet::OnLogLine(const QString& text, LogCode code)
 {
     if (m_quiet && code != LOG_ERROR)
         return;
@@ -32,7 +36,7 @@ void CliBatchHost::OnLogLine(const QString& text, LogCode code)
     DrawProgressLocked();
 }
 
-void CliBatchHost::Print(const QString& text)
+void CliBatchOutlet::Print(const QString& text)
 {
     const std::lock_guard lock(m_outputMutex);
     ClearProgressLocked();
@@ -40,7 +44,7 @@ void CliBatchHost::Print(const QString& text)
     DrawProgressLocked();
 }
 
-void CliBatchHost::PrintError(const QString& text)
+void CliBatchOutlet::PrintError(const QString& text)
 {
     const std::lock_guard lock(m_outputMutex);
     ClearProgressLocked();
@@ -48,7 +52,7 @@ void CliBatchHost::PrintError(const QString& text)
     DrawProgressLocked();
 }
 
-void CliBatchHost::WriteLocked(bool error, const QByteArray& line)
+void CliBatchOutlet::WriteLocked(bool error, const QByteArray& line)
 {
     std::FILE* stream = error ? stderr : stdout;
     const bool written = std::fwrite(line.constData(), 1, std::size_t(line.size()), stream) ==
@@ -59,44 +63,45 @@ void CliBatchHost::WriteLocked(bool error, const QByteArray& line)
     std::clearerr(stream);
 }
 
-void CliBatchHost::OnProgress(float currentPercent, float overallPercent, bool)
+void CliBatchOutlet::OnProgress(const ProgressReport& report)
 {
     const std::lock_guard lock(m_outputMutex);
-    m_currentPercent = std::min(currentPercent, 100.0f);
-    m_overallPercent = std::min(overallPercent, 100.0f);
+    m_currentPercent = std::min(report.currentPercent, 100.0f);
+    m_overallPercent = std::min(report.overallPercent, 100.0f);
+    m_overallSeconds = report.overallSeconds;
     DrawProgressLocked();
 }
 
-void CliBatchHost::OnErrorBox(const QString&)
+void CliBatchOutlet::OnErrorBox(const QString&)
 {
     // The same failure has been logged as an error line already.
 }
 
-void CliBatchHost::OnBatchStarted()
+void CliBatchOutlet::OnBatchStarted()
 {
     const std::lock_guard lock(m_outputMutex);
     m_batchStart = std::chrono::steady_clock::now();
 }
 
-void CliBatchHost::OnTitle(const QString& title)
+void CliBatchOutlet::OnTitle(const QString& title)
 {
     const std::lock_guard lock(m_outputMutex);
     m_title = title;
 }
 
-void CliBatchHost::OnPaths(const QString& source, const QString&)
+void CliBatchOutlet::OnPaths(const QString& source, const QString&)
 {
     const std::lock_guard lock(m_outputMutex);
     m_currentFile = source.mid(source.lastIndexOf(u'/') + 1);
     m_currentPercent = 0;
 }
 
-void CliBatchHost::OnFinished()
+void CliBatchOutlet::OnFinished()
 {
-    m_finished.store(true);
+    // The batch knows it has finished (BatchRun::Finished).
 }
 
-void CliBatchHost::OnTerminalResized()
+void CliBatchOutlet::OnTerminalResized()
 {
     if (!m_progressLine)
         return;
@@ -109,30 +114,40 @@ void CliBatchHost::OnTerminalResized()
     m_outputMutex.unlock();
 }
 
-void CliBatchHost::RequestStop(int signal)
+void CliBatchOutlet::RequestStop(int signal)
 {
     int none = 0;
     m_stopSignal.compare_exchange_strong(none, signal);
-    InterruptBatch(*this);
+    const std::lock_guard lock(m_runMutex);
+    if (m_run)
+        m_run->RequestStop();
 }
 
-void CliBatchHost::EndOutput()
+void CliBatchOutlet::Attach(BatchRun* run)
+{
+    const std::lock_guard lock(m_runMutex);
+    m_run = run;
+    if (m_run && StopRequested())
+        m_run->RequestStop();
+}
+
+void CliBatchOutlet::EndOutput()
 {
     const std::lock_guard lock(m_outputMutex);
     ClearProgressLocked();
 }
 
-void CliBatchHost::DrawProgressLocked()
+void CliBatchOutlet::DrawProgressLocked()
 {
     if (!m_progressLine || m_title.isEmpty())
         return;
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_batchStart).count();
-    const double speed = elapsed > 0 ? m_overallSeconds.load() / elapsed : 0.0;
+    const double speed = elapsed > 0 ? m_overallSeconds / elapsed : 0.0;
     const double p = m_overallPercent;
-    const QString eta = p > 0 ? FormatClock(elapsed * (100.0 - p) / p) : QStringLiteral("--:--:--");
+    const QString eta = p > 0 ? ClockText(elapsed * (100.0 - p) / p) : QStringLiteral("--:--:--");
     const QStringList details = {
         QString::number(m_currentPercent, 'f', 0) + u'%', QStringLiteral("overall %1%").arg(QString::number(p, 'f', 0)),
-        QString::number(speed, 'f', 1) + u'x', FormatClock(elapsed), QStringLiteral("ETA ") + eta};
+        QString::number(speed, 'f', 1) + u'x', ClockText(elapsed), QStringLiteral("ETA ") + eta};
     const QString line = FitProgressLine(m_title, m_currentFile, details, m_columns.load());
     std::fprintf(stdout, "\r\033[K%s", line.toUtf8().constData());
     std::fflush(stdout);
@@ -140,7 +155,7 @@ void CliBatchHost::DrawProgressLocked()
     m_progressShown = true;
 }
 
-void CliBatchHost::ClearProgressLocked()
+void CliBatchOutlet::ClearProgressLocked()
 {
     if (!m_progressShown)
         return;

@@ -1,20 +1,17 @@
 #pragma once
-// A batch host for tests: records every log line, progress report and message box.
+// A batch outlet for tests: records every log line, progress report, message box, title and
+// path.
 
-#include "engine/BatchHost.h"
+#include "engine/BatchOutlet.h"
 
 #include <QStringList>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
-struct ProgressReport {
-    float current;
-    float overall;
-    bool final;
-};
-
-// Threads: the outlets run on stage threads; the accessors on the test thread. All under m_mutex.
-class TestBatchHost final : public BatchHost {
+// Threads: the outlets run on the runner and stage threads; the accessors on the test thread.
+// All under m_mutex.
+class TestBatchOutlet final : public BatchOutlet {
 public:
     void OnLogLine(const QString& text, LogCode code) override
     {
@@ -22,10 +19,10 @@ public:
         (code == LOG_ERROR ? m_errors : m_infos) << text;
         m_log << (code == LOG_ERROR ? QStringLiteral("E ") : QString()) + text;
     }
-    void OnProgress(float current, float overall, bool final) override
+    void OnProgress(const ProgressReport& report) override
     {
         const std::lock_guard lock(m_mutex);
-        m_progress.push_back({current, overall, final});
+        m_progress.push_back(report);
     }
     void OnErrorBox(const QString& text) override
     {
@@ -45,12 +42,14 @@ public:
         m_paths << source + QStringLiteral(" -> ") + destination;
     }
     void OnFinished() override { m_finished.store(true); }
+    void OnRunnerEnded() override { m_runnerEnded.store(true); }
 
     // Every line in order, errors marked with a leading "E ".
     QStringList Log() const { return Locked(m_log); }
     QStringList Titles() const { return Locked(m_titles); }
     QStringList Paths() const { return Locked(m_paths); }
     bool Finished() const { return m_finished.load(); }
+    bool RunnerEnded() const { return m_runnerEnded.load(); }
 
     QStringList Errors() const { return Locked(m_errors); }
     QStringList Infos() const { return Locked(m_infos); }
@@ -68,5 +67,6 @@ private:
     mutable std::mutex m_mutex;
     QStringList m_errors, m_infos, m_boxes, m_log, m_titles, m_paths;
     std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_runnerEnded{false};
     std::vector<ProgressReport> m_progress;
 };

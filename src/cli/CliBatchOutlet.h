@@ -1,27 +1,31 @@
 #pragma once
-// The batch host of the command-line program, and its one way to the terminal: log lines and
-// messages, and, on a terminal, one live progress line under them, fitted to its width.
+// The command-line program's outlet of a batch, and its one way to the terminal: log lines and
+// messages, and, on a terminal, one live progress line under them, fitted to its width. It
+// also carries a stop request (a signal) to the scan and to the batch.
 // Names are printed with their own bytes (FileNameCodec.h), so that a name that is not valid
 // UTF-8 can be copied from the output; the progress line shows them as valid text instead.
 
-#include "engine/BatchHost.h"
+#include "engine/BatchOutlet.h"
 
+#include <QString>
 #include <atomic>
 #include <chrono>
 #include <mutex>
 
+class BatchRun;
+
 // Threads: the outlets are called from the runner and stage threads, Print and PrintError
 // from any thread, OnTerminalResized and RequestStop from the main thread (neither of which
-// ever waits for the output). All output serialises on m_outputMutex, which guards every
-// member below it. Succeeded() and StopSignal() are read by the main thread after the runner
-// has ended.
-class CliBatchHost final : public BatchHost {
+// ever waits for the output), Attach from the worker thread. All output serialises on
+// m_outputMutex, which guards every member below it. m_runMutex guards m_run only, and nothing
+// is waited for while it is held. StopRequested and StopSignal may be read by any thread.
+class CliBatchOutlet final : public BatchOutlet {
 public:
     // quiet: only error lines. progressLine: keep a live progress line (stdout is a terminal).
-    CliBatchHost(bool quiet, bool progressLine);
+    CliBatchOutlet(bool quiet, bool progressLine);
 
     void OnLogLine(const QString& text, LogCode code) override;
-    void OnProgress(float currentPercent, float overallPercent, bool final) override;
+    void OnProgress(const ProgressReport& report) override;
     void OnErrorBox(const QString& text) override;
     void OnBatchStarted() override;
     void OnTitle(const QString& title) override;
@@ -35,10 +39,14 @@ public:
 
     // The terminal's width may have changed (SIGWINCH): fit the progress line again.
     void OnTerminalResized();
-    // Stops the batch for `signal`; the first signal is the one the exit status reports.
+    // Stops the work for `signal`: the scan, and the attached batch; the first signal is the one
+    // the exit status reports.
     void RequestStop(int signal);
+    bool StopRequested() const { return m_stopSignal.load() != 0; }
+    // The batch that RequestStop stops (null: none any more); a request made before is passed
+    // on at once. The batch must stay alive until it is detached again.
+    void Attach(BatchRun* run);
 
-    bool Succeeded() const { return m_finished.load(); }
     // The signal that stopped the program, 0 when none did.
     int StopSignal() const { return m_stopSignal.load(); }
     // Removes the progress line before the program prints its last words.
@@ -51,18 +59,18 @@ private:
 
     const bool m_quiet;
     const bool m_progressLine;
-    std::atomic<bool> m_finished{false};
     std::atomic<int> m_stopSignal{0};
     std::atomic<int> m_columns{0}; // the terminal's width: written by the main thread
+
+    std::mutex m_runMutex;
+    BatchRun* m_run = nullptr;
 
     std::mutex m_outputMutex;
     QString m_title;
     QString m_currentFile;
     float m_currentPercent = 0;
     float m_overallPercent = 0;
+    float m_overallSeconds = 0;
     std::chrono::steady_clock::time_point m_batchStart = std::chrono::steady_clock::now();
     bool m_progressShown = false;
 };
-
-// "hh:mm:ss" of a number of seconds, capped at 99:59:59.
-QString FormatClock(double seconds);

@@ -1,0 +1,55 @@
+#include "BatchRun.h"
+
+#include "BatchRunner.h"
+
+#include <system_error>
+
+namespace {
+
+std::uint64_t TotalSamples(const std::vector<CConversionTask>& tasks)
+{
+    std::uint64_t total = 0;
+    for (const CConversionTask& task : tasks)
+        total += task.expectedSamples;
+    return total;
+}
+
+} // namespace
+
+BatchRun::BatchRun(std::vector<CConversionTask> tasks, BatchOutlet& outlet) : m_tasks(std::move(tasks)), m_state(outlet)
+{
+    m_state.m_overallTotal = TotalSamples(m_tasks);
+}
+
+BatchRun::~BatchRun()
+{
+    RequestStop();
+    Wait();
+}
+
+void BatchRun::Start(std::chrono::milliseconds startDelay)
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_runnerActive.store(true);
+    try {
+        m_runner = std::thread([this, startDelay] {
+            m_finished.store(BatchRunnerMain(m_state, m_tasks, startDelay));
+            m_runnerActive.store(false);
+            m_state.outlet.OnRunnerEnded();
+        });
+    } catch (const std::system_error& error) {
+        // No thread: the batch ends here, stopped, and says why.
+        m_runnerActive.store(false);
+        m_state.m_running.store(0);
+        PostLogLine(m_state, QStringLiteral("Cannot start the batch: %1").arg(QString::fromLocal8Bit(error.what())),
+                    LOG_ERROR);
+    }
+}
+
+void BatchRun::Wait()
+{
+    if (m_runner.joinable())
+        m_runner.join();
+}

@@ -1,0 +1,19 @@
+#include "BatchState.h"
+
+void PostLogLine(BatchState& batch, const QString& text, LogCode code)
+{
+    batch.outlet.OnLogLine(text, code);
+}
+
+void InterruptBatch(BatchState& batch)
+{
+    batch.m_interrupted.store(1);
+    batch.m_running.store(0);
+}
+
+double ProgressPercent(std::uint64_t done, std::uint64_t total, bool final)
+{
+    if (total == 0)
+        return final ? 100.0 : 0.0;
+    return double(done) * 100.0 / double(total);
+}
