@@ -48,8 +48,8 @@ struct LoadItem {
 // How often rows are handed over: at the first row, then whenever this many are waiting or the
 // oldest waiting row has waited this long, and at the end.
 struct LoaderBatching {
-    int maxRows = 512;
-    std::chrono::milliseconds maxWait{40};
+    int maxRows = 2048;
+    std::chrono::milliseconds maxWait{200};
 };
 
 // What a load reports, each on the GUI thread and only for the current load.
