@@ -2,10 +2,9 @@
 
 #include "engine/ConversionJob.h"
 #include "engine/DestinationFile.h"
+#include "engine/SystemFiles.h"
 
-#include <QFile>
-#include <QFileInfo>
-
+#include <cerrno>
 #include <thread>
 
 namespace {
@@ -33,8 +32,8 @@ void Info(BatchHost& host, const QString& text)
 // Runs one job; false when it failed or the batch was stopped.
 bool RunJob(BatchHost& host, CConversionTask job)
 {
-    const QString folder = QFileInfo(job.destinationPath).absolutePath();
-    if (!QFileInfo(folder).isDir() && !CreateFolderTree(folder)) {
+    const QString folder = FolderOfPath(job.destinationPath);
+    if (!CreateFolderTree(folder)) {
         PostLogLine(host, QStringLiteral("Fail to create folder %1 !").arg(folder), LOG_ERROR);
         host.m_running.store(0);
         return false;
@@ -42,7 +41,8 @@ bool RunJob(BatchHost& host, CConversionTask job)
 
     const QString reserved = MakeUniquePath(job.destinationPath);
     if (reserved.isEmpty()) {
-        PostLogLine(host, QStringLiteral("Error creating file %1").arg(job.destinationPath), LOG_ERROR);
+        PostLogLine(host, QStringLiteral("Error creating file %1: %2").arg(job.destinationPath, SystemErrorText(errno)),
+                    LOG_ERROR);
         host.m_running.store(0);
         PostLogLine(host, QStringLiteral("Converting status: ERROR."), LOG_ERROR);
         return false;
@@ -63,8 +63,10 @@ bool RunJob(BatchHost& host, CConversionTask job)
 
     if (!host.m_running.load()) {
         // The reserved name belongs to this job: nothing else was ever in that file.
-        if (QFile::remove(job.destinationPath))
+        if (RemoveFile(job.destinationPath))
             Info(host, QStringLiteral("Removed the incomplete file %1").arg(job.destinationPath));
+        if (host.m_interrupted.load())
+            PostLogLine(host, QStringLiteral("Interrupted."), LOG_ERROR);
         PostLogLine(host, QStringLiteral("Converting status: ERROR."), LOG_ERROR);
         return false;
     }

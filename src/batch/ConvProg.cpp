@@ -1,6 +1,7 @@
 #include "ConvProg.h"
 
 #include "BatchRunner.h"
+#include "engine/FileNameCodec.h"
 #include "platform/DialogUnits.h"
 #include "platform/PostedEvents.h"
 #include "platform/WinColor.h"
@@ -262,7 +263,8 @@ void CConvProg::StartBatch()
 
 void CConvProg::OnLogLine(const QString& text, LogCode code)
 {
-    Post(this, QvEvent::ConvLog, LogLine{text, code});
+    // Names that are not valid UTF-8 show their odd bytes as U+FFFD, as file managers do.
+    Post(this, QvEvent::ConvLog, LogLine{DisplayFileName(text), code});
 }
 
 void CConvProg::OnProgress(float currentPercent, float overallPercent, bool)
@@ -287,7 +289,7 @@ void CConvProg::OnTitle(const QString& title)
 
 void CConvProg::OnPaths(const QString& source, const QString& destination)
 {
-    Post(this, kPathsEvent, Paths{source, destination, Clock::now()});
+    Post(this, kPathsEvent, Paths{DisplayFileName(source), DisplayFileName(destination), Clock::now()});
 }
 
 void CConvProg::OnFinished()
@@ -433,7 +435,7 @@ void CConvProg::OnCancelButton()
         return;
     }
     m_taskbar.SetState(TaskbarProgress::Indeterminate);
-    m_running.store(0);
+    InterruptBatch(*this);
     m_pauseButton->setEnabled(false);
     m_cancelButton->setEnabled(false);
     setWindowTitle(QStringLiteral("Aborting, Please Wait..."));

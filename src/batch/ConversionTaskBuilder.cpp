@@ -3,7 +3,6 @@
 #include "app/SettingsStore.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <cmath>
 
@@ -70,11 +69,12 @@ CConversionTask MakeConversionTask(const AudioFileInfo& info, const QString& sou
 
 QString DestinationPathFor(const QString& sourcePath, const ConversionSettings& settings)
 {
-    const QFileInfo source(sourcePath);
-    const QString name = source.fileName();
+    // Plain text work on the path: it may carry escaped bytes, which the name keeps.
+    const qsizetype slash = sourcePath.lastIndexOf(u'/');
+    const QString name = sourcePath.mid(slash + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
-    const QString outputName = (dot >= 0 ? name.left(dot + 1) : QString()) + QStringLiteral("mp3");
-    QString folder = source.absolutePath();
+    const QString outputName = (dot >= 0 ? name.left(dot + 1) : name + u'.') + QStringLiteral("mp3");
+    QString folder = slash > 0 ? sourcePath.left(slash) : QStringLiteral("/");
     if (!settings.sameAsSource)
         folder = settings.outputFolder.isEmpty() ? DefaultOutputFolder() : settings.outputFolder;
     return QDir(folder).filePath(outputName);

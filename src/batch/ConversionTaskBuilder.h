@@ -29,9 +29,10 @@ std::uint64_t ExpectedSamples(std::uint64_t totalSamples, std::uint32_t sourceRa
 CConversionTask MakeConversionTask(const AudioFileInfo& info, const QString& sourcePath, const QString& destinationPath,
                                    const ConversionSettings& settings);
 
-// Where the MP3 of a source goes: its name with the text after the last dot replaced by
-// "mp3", in the source's folder or in the output folder (the default output folder when
-// that is empty), joined with exactly one separator.
+// Where the MP3 of a source (an absolute path) goes: its name with the text after the last
+// dot replaced by "mp3" (".mp3" added to a name without a dot), in the source's folder or in
+// the output folder (the default output folder when that is empty), joined with exactly one
+// separator. The name keeps the source's bytes.
 QString DestinationPathFor(const QString& sourcePath, const ConversionSettings& settings);
 
 // A source file and what the probe found out about it.

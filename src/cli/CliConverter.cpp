@@ -1,22 +1,26 @@
 #include "CliConverter.h"
 
 #include "CliBatchHost.h"
+#include "CliSignals.h"
+#include "Terminal.h"
 #include "app/SettingsStore.h"
 #include "batch/BatchRunner.h"
 #include "batch/ConversionTaskBuilder.h"
 #include "engine/DestinationFile.h"
+#include "engine/FileNameCodec.h"
+#include "engine/Mp3Bitrates.h"
 #include "engine/SoxLibrary.h"
+#include "engine/SystemFiles.h"
+#include "engine/VorbisFile.h"
 #include "filelist/AudioFileProbe.h"
-#include "filelist/ExtensionTypeTable.h"
 #include "filelist/FolderScan.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
+#include <QDir>
 #include <QSet>
 
-#include <unistd.h>
 #include <atomic>
-#include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <thread>
 
@@ -31,49 +35,24 @@ const char kDescription[] =
     "Vorbis comment, and never an overwritten file (an existing song.mp3 makes the new one\n"
     "\"song (2).mp3\").\n"
     "\n"
-    "PATH is an Ogg Vorbis file or a folder, whose .ogg files are converted (with -r, those of\n"
-    "its sub-folders too). Options not given come from the desktop application's settings,\n"
+    "PATH is an Ogg Vorbis file, whatever its name, or a folder, whose .ogg and .oga files are\n"
+    "converted (with -r, those of its sub-folders too). A PATH that starts with \"-\" goes after\n"
+    "\"--\". Options not given come from the desktop application's settings,\n"
     "~/.config/Quillvane/Config.ini ($XDG_CONFIG_HOME), or their defaults: the music folder\n"
     "as output folder, 128 kbit/s, automatic channels and frequency.\n"
     "\n"
     "Automatic channels keep mono files mono and make all others stereo; automatic frequency\n"
     "is the first of 8000 11025 12000 16000 22050 24000 32000 44100 48000 not below the\n"
-    "source's. The batch stops at the first file that fails; its partial MP3 is removed.\n"
+    "source's. More channels are mixed down by their Vorbis order: front and centre to both\n"
+    "sides, surrounds to their own side, the LFE channel left out. The MP3 always has the\n"
+    "chosen frequency: a bit rate that MP3 lacks at it gives way to the nearest one it has\n"
+    "(32-320 kbit/s at 32000 Hz and above, 8-160 at 16000 to 24000 Hz, 8-64 below), and the\n"
+    "log says so. The batch stops at the first file that fails; its partial MP3 is removed.\n"
     "\n"
-    "Exit status: 0 every file converted, 1 the batch stopped on an error, 2 usage error or\n"
-    "nothing to convert, 130 interrupted (Ctrl+C).";
-
-// The running flag of the batch for the signal handler, which may run on any thread.
-std::atomic<std::atomic<int>*> g_runningFlag{nullptr};
-static_assert(std::atomic<std::atomic<int>*>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
-volatile std::sig_atomic_t g_interruptSignal = 0;
-
-extern "C" void StopOnSignal(int signal)
-{
-    g_interruptSignal = signal;
-    if (std::atomic<int>* running = g_runningFlag.load())
-        running->store(0); // lock-free, so safe in a handler
-}
-
-// False when a handler could not be installed.
-bool InstallStopHandlers()
-{
-    struct sigaction action {};
-    action.sa_handler = StopOnSignal;
-    action.sa_flags = SA_RESETHAND; // a second Ctrl+C ends the program at once
-    return sigemptyset(&action.sa_mask) == 0 && sigaction(SIGINT, &action, nullptr) == 0 &&
-           sigaction(SIGTERM, &action, nullptr) == 0;
-}
-
-void PrintError(const QString& text)
-{
-    std::fprintf(stderr, "quillvane-cli: %s\n", text.toLocal8Bit().constData());
-}
-
-void PrintLine(const QString& text)
-{
-    std::printf("%s\n", text.toLocal8Bit().constData());
-}
+    "Exit status: 0 every file converted; 1 a file failed or could not be read; 2 usage error\n"
+    "or nothing to convert; 128 + N when signal N stopped the program, its partial MP3 removed:\n"
+    "129 the terminal closed (SIGHUP), 130 Ctrl+C (SIGINT), 131 Ctrl+\\ (SIGQUIT), 141 the\n"
+    "output was closed (SIGPIPE), 143 SIGTERM.";
 
 // An index into `table` for a value given as text; -1 when it is none of them.
 template <typename Table>
@@ -99,19 +78,56 @@ int ParseSampleRateIndex(const QString& text)
     return text.compare(QStringLiteral("auto"), Qt::CaseInsensitive) == 0 ? 0 : IndexOfValue(kSampleRateTable, text, 1);
 }
 
+// `path` made absolute against the working folder and cleaned; its bytes kept.
+QString AbsolutePath(const QString& path)
+{
+    return QDir::cleanPath(path.startsWith(u'/') ? path : CurrentFolder() + u'/' + path);
+}
+
 // Why a file that the probe marked unreadable cannot be converted.
 QString SkipReason(const QString& path)
 {
-    const QFileInfo file(path);
-    if (!file.exists())
+    const FileStatus status = StatPath(path);
+    if (status.kind == FileKind::Missing)
         return QStringLiteral("it does not exist");
-    if (!file.isFile())
+    if (status.kind != FileKind::Regular)
         return QStringLiteral("not a regular file");
-    if (FileTypeForName(file.fileName()) != AFT_OGG_VORBIS)
-        return QStringLiteral("not an Ogg Vorbis file");
-    if (!file.isReadable())
-        return QStringLiteral("cannot be read");
-    return QStringLiteral("not a readable Ogg Vorbis stream, or no audio in it");
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
+        return QStringLiteral("cannot be read: %1").arg(SystemErrorText(errno));
+    CloseFile(fd);
+    VorbisFile file;
+    return file.Open(path) == VorbisFile::OpenResult::NotVorbis ? QStringLiteral("not an Ogg Vorbis file")
+                                                                : QStringLiteral("no audio in it");
+}
+
+// The hint for an unknown option: a file whose name starts with "-" goes after "--".
+QString DashHint(const QStringList& arguments)
+{
+    QString example = QStringLiteral("-name.ogg");
+    for (const QString& argument : arguments) {
+        if (argument == QStringLiteral("--"))
+            break;
+        if (argument.startsWith(u'-') && argument.size() > 1 && StatPath(argument).kind != FileKind::Missing) {
+            example = argument;
+            break;
+        }
+    }
+    return QStringLiteral("a PATH that starts with \"-\" goes after \"--\": quillvane-cli [options] -- %1")
+        .arg(example);
+}
+
+// Prints to stdout or stderr outside a batch (help, version, usage errors).
+void PrintRaw(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = EncodeFileName(text);
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+void PrintUsageError(const QString& text)
+{
+    PrintRaw(stderr, QStringLiteral("quillvane-cli: %1\n").arg(text));
 }
 
 struct Options {
@@ -157,28 +173,34 @@ int ParseOptions(const QStringList& arguments, Options& options)
                                  QStringLiteral("PATH..."));
 
     if (!parser.parse(QStringList{QStringLiteral("quillvane-cli")} + arguments)) {
-        PrintError(parser.errorText());
+        PrintUsageError(parser.errorText());
+        if (!parser.unknownOptionNames().isEmpty())
+            PrintUsageError(DashHint(arguments));
         return kExitUsage;
     }
     if (parser.isSet(help)) {
-        std::printf("%s", parser.helpText().toLocal8Bit().constData());
+        PrintRaw(stdout, parser.helpText());
         return kExitConverted;
     }
     if (parser.isSet(version)) {
-        PrintLine(QStringLiteral("quillvane-cli %1").arg(QStringLiteral(QUILLVANE_VERSION)));
+        PrintRaw(stdout, QStringLiteral("quillvane-cli %1\n").arg(QStringLiteral(QUILLVANE_VERSION)));
         return kExitConverted;
     }
 
     ConversionSettings& s = options.settings;
     if (!LoadSettings(s))
-        PrintError(QStringLiteral("cannot read %1; using the default settings").arg(SettingsFilePath()));
+        PrintUsageError(QStringLiteral("cannot read %1; using the default settings").arg(SettingsFilePath()));
     if (parser.isSet(outputDir) && parser.isSet(sameAsSource)) {
-        PrintError(QStringLiteral("--output-dir and --same-as-source exclude each other"));
+        PrintUsageError(QStringLiteral("--output-dir and --same-as-source exclude each other"));
         return kExitUsage;
     }
     if (parser.isSet(outputDir)) {
+        if (parser.value(outputDir).isEmpty()) {
+            PrintUsageError(QStringLiteral("invalid value for --output-dir: \"\" (see --help)"));
+            return kExitUsage;
+        }
         s.sameAsSource = 0;
-        s.outputFolder = QFileInfo(parser.value(outputDir)).absoluteFilePath();
+        s.outputFolder = AbsolutePath(parser.value(outputDir));
     }
     if (parser.isSet(sameAsSource))
         s.sameAsSource = 1;
@@ -196,8 +218,8 @@ int ParseOptions(const QStringList& arguments, Options& options)
         if (!parser.isSet(choice.option))
             continue;
         if (choice.index < 0) {
-            PrintError(QStringLiteral("invalid value for --%1: %2 (see --help)")
-                           .arg(choice.option.names().constLast(), parser.value(choice.option)));
+            PrintUsageError(QStringLiteral("invalid value for --%1: %2 (see --help)")
+                                .arg(choice.option.names().constLast(), parser.value(choice.option)));
             return kExitUsage;
         }
         choice.field = std::int16_t(choice.index);
@@ -207,32 +229,128 @@ int ParseOptions(const QStringList& arguments, Options& options)
     options.dryRun = parser.isSet(dryRun);
     options.quiet = parser.isSet(quiet);
     if (options.paths.isEmpty()) {
-        PrintError(QStringLiteral("no PATH given (see --help)"));
+        PrintUsageError(QStringLiteral("no PATH given (see --help)"));
         return kExitUsage;
     }
     return -1;
 }
 
-// The files named by the paths, folders scanned; false when a path does not exist.
-bool CollectSources(const Options& options, QStringList& sources)
-{
-    bool allFound = true;
-    for (const QString& path : options.paths) {
-        const QFileInfo info(path);
-        if (!info.exists()) {
-            PrintError(QStringLiteral("no such file or folder: %1").arg(path));
-            allFound = false;
-        } else if (info.isDir()) {
-            const QStringList found = ScanFolder(info.absoluteFilePath(), options.recursive);
-            if (found.isEmpty() && !options.quiet)
-                PrintError(QStringLiteral("no Ogg Vorbis files in %1").arg(path));
-            sources << found;
-        } else {
-            sources << info.absoluteFilePath();
+// One run of the program past its options, on a worker thread while the main thread takes
+// the signals.
+class CliRun {
+public:
+    CliRun(const Options& options, CliBatchHost& host) : m_options(options), m_host(host) {}
+
+    // Scans, probes and converts (or plans); returns the exit code.
+    int Work()
+    {
+        std::vector<ProbedFile> probed;
+        if (!CollectSources(probed))
+            return kExitUsage;
+        if (!Running())
+            return kExitFailed;
+        std::uint64_t overallTotal = 0;
+        std::vector<CConversionTask> tasks = BuildConversionTasks(probed, m_options.settings, &overallTotal);
+        if (tasks.empty()) {
+            m_host.PrintError(QStringLiteral("nothing to convert"));
+            return kExitUsage;
         }
+        if (m_options.dryRun)
+            return Plan(tasks) && !m_skipped ? kExitConverted : kExitFailed;
+
+        if (!InitSoxLibrary()) {
+            m_host.PrintError(QStringLiteral("libsox could not be initialised"));
+            return kExitFailed;
+        }
+        m_host.m_settings = m_options.settings;
+        m_host.m_tasks = std::move(tasks);
+        m_host.m_overallTotal = overallTotal;
+        BatchRunnerMain(m_host, std::chrono::milliseconds(0));
+        return m_host.Succeeded() && !m_skipped ? kExitConverted : kExitFailed;
     }
-    return allFound;
-}
+
+private:
+    bool Running() const { return m_host.m_running.load() != 0; }
+
+    // Reports a file or folder that is left out: by name, with the reason; it counts as a failure.
+    void Skip(const QString& path, const QString& reason)
+    {
+        m_skipped = true;
+        m_host.PrintError(QStringLiteral("skipping %1: %2").arg(path, reason));
+    }
+
+    // The files named by the paths (probed whatever their extension) and the Ogg Vorbis files
+    // of the folders, probed; false when a path does not exist.
+    bool CollectSources(std::vector<ProbedFile>& probed)
+    {
+        bool allFound = true;
+        for (const QString& given : m_options.paths) {
+            if (!Running())
+                return true;
+            const QString path = AbsolutePath(given);
+            const FileStatus status = StatPath(path);
+            if (status.kind == FileKind::Missing) {
+                m_host.PrintError(QStringLiteral("no such file or folder: %1").arg(given));
+                allFound = false;
+            } else if (status.kind == FileKind::Folder) {
+                QList<ScanProblem> problems;
+                const QStringList found = ScanFolder(path, m_options.recursive, ScannedExtensions(), &problems);
+                for (const ScanProblem& problem : problems)
+                    Skip(problem.folder,
+                         QStringLiteral("cannot read the folder: %1").arg(SystemErrorText(problem.error)));
+                if (found.isEmpty() && problems.isEmpty() && !m_options.quiet)
+                    m_host.PrintError(QStringLiteral("no Ogg Vorbis files in %1").arg(given));
+                for (const QString& file : found)
+                    if (Running())
+                        Probe(file, false, probed);
+            } else {
+                Probe(path, true, probed);
+            }
+        }
+        return allFound;
+    }
+
+    void Probe(const QString& path, bool named, std::vector<ProbedFile>& probed)
+    {
+        ProbedFile file{path, ProbeFile(path, named)};
+        if (file.info.unreadable)
+            Skip(path, SkipReason(path));
+        probed.push_back(std::move(file));
+    }
+
+    // Prints each source, the MP3 it would become and any bit-rate change; false when an
+    // output folder cannot be created.
+    bool Plan(const std::vector<CConversionTask>& tasks)
+    {
+        QSet<QString> taken;
+        QSet<QString> folders;
+        bool ok = true;
+        const int chosenKbps = m_options.settings.BitrateKbps();
+        for (const CConversionTask& task : tasks) {
+            if (!Running())
+                return false;
+            const QString folder = FolderOfPath(task.destinationPath);
+            if (!folders.contains(folder)) {
+                folders.insert(folder);
+                if (const int error = FolderCreationError(folder); error != 0) {
+                    m_host.PrintError(
+                        QStringLiteral("cannot create folder %1: %2").arg(folder, SystemErrorText(error)));
+                    ok = false;
+                }
+            }
+            const QString destination = PreviewUniquePath(task.destinationPath, &taken);
+            taken.insert(destination);
+            m_host.Print(QStringLiteral("%1 -> %2").arg(task.sourcePath, destination));
+            if (const QString note = BitrateAdjustmentNote(chosenKbps, task.outputSampleRate); !note.isEmpty())
+                m_host.Print(QStringLiteral("  ") + note);
+        }
+        return ok;
+    }
+
+    const Options& m_options;
+    CliBatchHost& m_host;
+    bool m_skipped = false;
+};
 
 } // namespace
 
@@ -242,51 +360,20 @@ int RunCliConverter(const QStringList& arguments)
     if (const int exitCode = ParseOptions(arguments, options); exitCode >= 0)
         return exitCode;
 
-    QStringList sources;
-    if (!CollectSources(options, sources))
-        return kExitUsage;
-    std::vector<ProbedFile> probed;
-    for (const QString& source : sources) {
-        ProbedFile file{source, ProbeFile(source)};
-        if (file.info.unreadable && !options.quiet)
-            PrintError(QStringLiteral("skipping %1: %2").arg(source, SkipReason(source)));
-        probed.push_back(std::move(file));
-    }
-    std::uint64_t overallTotal = 0;
-    std::vector<CConversionTask> tasks = BuildConversionTasks(probed, options.settings, &overallTotal);
-    if (tasks.empty()) {
-        PrintError(QStringLiteral("nothing to convert"));
-        return kExitUsage;
-    }
-
-    if (options.dryRun) {
-        QSet<QString> taken;
-        for (const CConversionTask& task : tasks) {
-            const QString destination = PreviewUniquePath(task.destinationPath, &taken);
-            taken.insert(destination);
-            PrintLine(QStringLiteral("%1 -> %2").arg(task.sourcePath, destination));
-        }
-        return kExitConverted;
-    }
-
-    if (!InitSoxLibrary()) {
-        PrintError(QStringLiteral("libsox could not be initialised"));
-        return kExitFailed;
-    }
-    CliBatchHost host(options.quiet, ::isatty(STDOUT_FILENO) == 1);
-    host.m_settings = options.settings;
-    host.m_tasks = std::move(tasks);
-    host.m_overallTotal = overallTotal;
-    host.m_running.store(1);
-    g_runningFlag.store(&host.m_running);
-    if (!InstallStopHandlers())
-        PrintError(QStringLiteral("cannot catch Ctrl+C: an interrupt would leave a partial MP3 behind"));
-    std::thread runner([&host] { BatchRunnerMain(host, std::chrono::milliseconds(0)); });
-    runner.join();
+    CliBatchHost host(options.quiet, StdoutIsTerminal());
+    CliRun run(options, host);
+    std::atomic<bool> done{false};
+    int exitCode = kExitFailed;
+    std::thread worker([&] {
+        exitCode = run.Work();
+        done.store(true);
+        WakeSignalLoop();
+    });
+    RunSignalLoop(
+        done, [&host](int signal) { host.RequestStop(signal); }, [&host] { host.OnTerminalResized(); });
+    worker.join();
     host.EndOutput();
-    g_runningFlag.store(nullptr);
-
-    if (g_interruptSignal != 0)
-        return 128 + g_interruptSignal;
-    return host.Succeeded() ? kExitConverted : kExitFailed;
+    if (const int signal = host.StopSignal(); signal != 0)
+        return 128 + signal;
+    return exitCode;
 }

@@ -2,6 +2,12 @@
 
 #include <cmath>
 
+void InterruptBatch(BatchHost& host)
+{
+    host.m_interrupted.store(1);
+    host.m_running.store(0);
+}
+
 void PostLogLine(BatchHost& host, const QString& text, LogCode code)
 {
     host.OnLogLine(text, code);

@@ -55,6 +55,9 @@ public:
     // any stage on a fatal error; read by every stage loop.
     std::atomic<int> m_running{0};
     std::atomic<int> m_paused{0};
+    // Set by the owner, before it clears m_running, when it stops the batch from outside
+    // (Cancel, a signal) rather than a stage failing: the log then says "Interrupted.".
+    std::atomic<int> m_interrupted{0};
 
     // Written before the batch starts, read-only while it runs.
     ConversionSettings m_settings;
@@ -70,6 +73,10 @@ public:
     // The current job's threads and rings: owned and joined by the runner thread.
     std::unique_ptr<JobStages> m_stages;
 };
+
+// Stops the batch from outside (Cancel, a signal): marks it interrupted, clears m_running.
+// Only touches lock-free atomics.
+void InterruptBatch(BatchHost& host);
 
 // Sends one log line to the host's receiver.
 void PostLogLine(BatchHost& host, const QString& text, LogCode code);

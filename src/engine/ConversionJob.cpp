@@ -4,19 +4,16 @@
 #include "Mp3Encoder.h"
 #include "OggVorbisDecoder.h"
 
-#include <QFile>
+#include "SystemFiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <cerrno>
-#include <cstring>
 
 QString CheckSourceReadable(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = OpenRegularFile(path);
     if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    ::close(fd);
+        return SystemErrorText(errno);
+    CloseFile(fd);
     return {};
 }
 

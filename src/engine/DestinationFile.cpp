@@ -1,13 +1,10 @@
 #include "DestinationFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "FileNameCodec.h"
+#include "SystemFiles.h"
+
 #include <QSet>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cerrno>
 
 namespace {
@@ -15,65 +12,57 @@ namespace {
 // Above this many numbered names something is wrong with the folder.
 constexpr int kMaxNumberedNames = 100000;
 
-// "name (n).ext" for a path; the extension is the file name's text from its last dot.
-QString NumberedPath(const QString& path, int n)
+// `stem` shortened by whole code points until its bytes, with `rest`, fit `maxBytes`.
+QString FitStem(QString stem, const QString& rest, int maxBytes)
 {
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString stem = dot >= 0 ? name.left(dot) : name;
-    const QString extension = dot >= 0 ? name.mid(dot) : QString();
-    return QDir(info.path()).filePath(QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(extension));
-}
-
-// True when something, a dangling symbolic link included, has this name.
-bool NameTaken(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    const qsizetype restBytes = EncodeFileName(rest).size();
+    while (!stem.isEmpty() && EncodeFileName(stem).size() + restBytes > maxBytes) {
+        stem.chop(1);
+        if (!stem.isEmpty() && stem.back().isHighSurrogate())
+            stem.chop(1); // never half of a surrogate pair
+    }
+    return stem;
 }
 
 } // namespace
 
+QString FolderOfPath(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return QString();
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString NumberedPath(const QString& path, int n, int maxNameBytes)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString name = path.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot >= 0 ? name.left(dot) : name;
+    const QString rest = (n > 1 ? QStringLiteral(" (%1)").arg(n) : QString()) + (dot >= 0 ? name.mid(dot) : QString());
+    if (n == 1 && EncodeFileName(name).size() <= maxNameBytes)
+        return path;
+    return path.left(slash + 1) + FitStem(stem, rest, maxNameBytes) + rest;
+}
+
 std::FILE* CreateDestinationFile(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* file = ::fdopen(fd, "w+b");
-    if (!file) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(name.constData()); // created above, still empty
-        errno = error;
-    }
-    return file;
+    return CreateNewFileStream(path);
 }
 
 std::FILE* OpenReservedDestination(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* file = ::fdopen(fd, "r+b");
-    if (!file) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-    }
-    return file;
+    return OpenExistingFileStream(path);
 }
 
 QString MakeUniquePath(const QString& path)
 {
+    const int maxNameBytes = MaxNameBytes(FolderOfPath(path));
     for (int n = 1; n <= kMaxNumberedNames; ++n) {
-        const QString candidate = n == 1 ? path : NumberedPath(path, n);
-        const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            (void)::close(fd); // nothing was written: a failed close loses nothing
+        const QString candidate = NumberedPath(path, n, maxNameBytes);
+        if (CreateNewFile(candidate))
             return candidate;
-        }
         if (errno != EEXIST)
             return {};
     }
@@ -83,8 +72,9 @@ QString MakeUniquePath(const QString& path)
 
 QString PreviewUniquePath(const QString& path, const QSet<QString>* taken)
 {
+    const int maxNameBytes = MaxNameBytes(FolderOfPath(path));
     for (int n = 1; n <= kMaxNumberedNames; ++n) {
-        const QString candidate = n == 1 ? path : NumberedPath(path, n);
+        const QString candidate = NumberedPath(path, n, maxNameBytes);
         if (!NameTaken(candidate) && !(taken && taken->contains(candidate)))
             return candidate;
     }
@@ -93,5 +83,45 @@ QString PreviewUniquePath(const QString& path, const QSet<QString>* taken)
 
 bool CreateFolderTree(const QString& folder)
 {
-    return QDir().mkpath(folder) && QFileInfo(folder).isDir();
+    const FileStatus status = StatPath(folder);
+    if (status.kind == FileKind::Folder)
+        return true;
+    if (status.kind != FileKind::Missing) {
+        errno = ENOTDIR;
+        return false;
+    }
+    if (status.error != ENOENT) {
+        errno = status.error;
+        return false;
+    }
+    // A relative path's first folder has the working folder as its parent, which exists.
+    const QString parent = FolderOfPath(folder);
+    if (parent == folder) {
+        errno = ENOENT;
+        return false;
+    }
+    if (!parent.isEmpty() && !CreateFolderTree(parent))
+        return false;
+    // Another process may create it in between: that is as good.
+    if (MakeFolder(folder) || errno == EEXIST) {
+        if (StatPath(folder).kind == FileKind::Folder)
+            return true;
+        errno = ENOTDIR;
+    }
+    return false;
+}
+
+int FolderCreationError(const QString& folder)
+{
+    const FileStatus status = StatPath(folder);
+    if (status.kind == FileKind::Folder)
+        return 0;
+    if (status.kind != FileKind::Missing)
+        return ENOTDIR;
+    if (status.error != ENOENT)
+        return status.error;
+    const QString parent = FolderOfPath(folder);
+    if (parent == folder)
+        return ENOENT;
+    return parent.isEmpty() ? 0 : FolderCreationError(parent);
 }

@@ -1,5 +1,6 @@
 #include "FormatConverter.h"
 
+#include "ChannelMatrix.h"
 #include "Mp3Encoder.h"
 #include "SoxLibrary.h"
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,8 @@ struct ChainContext {
     BatchHost* host;
     SampleRing* input;
     SampleRing* output;
+    ChannelMatrix mix;                // source channels to output channels
+    std::vector<std::int32_t> frames; // source frames read for one mixed block
 };
 
 ChainContext& ContextOf(sox_effect_t* effect)
@@ -27,16 +31,29 @@ ChainContext& ContextOf(sox_effect_t* effect)
     return **static_cast<ChainContext**>(effect->priv);
 }
 
-// First effect: hands libsox whole frames from the decoded ring.
+// Reads up to `frames` whole source frames and hands libsox the output channels; returns the
+// number of output samples.
+size_t ReadFrames(ChainContext& ctx, sox_sample_t* out, std::uint32_t frames)
+{
+    const std::uint32_t inputs = ctx.mix.Inputs();
+    if (inputs == ctx.mix.Outputs())
+        return ctx.input->Read(out, frames * inputs);
+    ctx.frames.resize(std::size_t(frames) * inputs);
+    const std::uint32_t read = ctx.input->Read(ctx.frames.data(), frames * inputs) / inputs;
+    ctx.mix.Mix(ctx.frames.data(), read, out);
+    return size_t(read) * ctx.mix.Outputs();
+}
+
+// First effect: hands libsox whole frames from the decoded ring, in the output's channels.
 int InputDrain(sox_effect_t* effect, sox_sample_t* out, size_t* count)
 {
     ChainContext& ctx = ContextOf(effect);
-    const size_t channels = effect->out_signal.channels ? effect->out_signal.channels : 1;
-    const auto wanted = std::uint32_t(*count - *count % channels);
+    const auto frames = std::uint32_t(*count / ctx.mix.Outputs());
+    const std::uint32_t wanted = frames * ctx.mix.Inputs();
     while (ctx.host->m_running.load()) {
         // Once the decoder has finished, whatever the ring holds now is the rest of the stream.
         if (ctx.input->Available() >= wanted || !ctx.job->decoderRunning.load()) {
-            *count = ctx.input->Read(out, wanted);
+            *count = ReadFrames(ctx, out, frames);
             return *count > 0 ? SOX_SUCCESS : SOX_EOF;
         }
         std::this_thread::sleep_for(kWaitSleep);
@@ -106,20 +123,24 @@ bool ConvertFormat(CConversionTask& job, BatchHost& host, JobStages& stages)
     bool built = false;
     bool ok = false;
     try {
-        ChainContext context{&job, &host, &stages.decodedRing, stages.convertedRing.get()};
+        // The input effect mixes the channels itself (ChannelMatrix: Vorbis channel order,
+        // no clipping); libsox changes the rate.
+        ChainContext context{&job,
+                             &host,
+                             &stages.decodedRing,
+                             stages.convertedRing.get(),
+                             ChannelMatrix(job.sourceChannels, job.outputChannels),
+                             {}};
         sox_encodinginfo_t encoding{};
         encoding.encoding = SOX_ENCODING_SIGN2;
         encoding.bits_per_sample = 32;
         const sox_encodinginfo_t outputEncoding = encoding;
-        sox_signalinfo_t running{double(job.sourceSampleRate), job.sourceChannels, 32, SOX_UNKNOWN_LEN, nullptr};
+        sox_signalinfo_t running{double(job.sourceSampleRate), job.outputChannels, 32, SOX_UNKNOWN_LEN, nullptr};
         const sox_signalinfo_t target = running;
 
         ChainOwner owner;
         owner.chain = sox_create_effects_chain(&encoding, &outputEncoding);
         built = owner.chain && AddEffect(owner.chain, &kInputHandler, &context, 0, &running, &running);
-        if (built && job.outputChannels != job.sourceChannels)
-            built = AddEffect(owner.chain, sox_find_effect("channels"), nullptr, int(job.outputChannels), &running,
-                              &target);
         if (built && job.outputSampleRate != job.sourceSampleRate)
             built = AddEffect(owner.chain, sox_find_effect("rate"), nullptr, int(job.outputSampleRate), &running,
                               &target);

@@ -1,6 +1,7 @@
 #pragma once
-// The format-conversion stage: a libsox effects chain that changes the channel count and the
-// sampling frequency between the decoded ring and the converted ring. Runs on the job's
+// The format-conversion stage: a libsox effects chain between the decoded ring and the
+// converted ring. Its input effect mixes the source's channels into the output's
+// (ChannelMatrix); libsox's "rate" effect changes the sampling frequency. Runs on the job's
 // format-conversion thread, which starts the encoder thread once its chain is built.
 
 #include "BatchHost.h"

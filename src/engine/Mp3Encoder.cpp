@@ -1,11 +1,13 @@
 #include "Mp3Encoder.h"
 
 #include "DestinationFile.h"
+#include "Mp3Bitrates.h"
 #include "Mp3Tags.h"
+#include "SystemFiles.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -40,9 +42,45 @@ struct FileCloser {
     }
 };
 
-bool WriteAll(std::FILE* file, const unsigned char* data, std::uint32_t n)
+bool WriteAll(std::FILE* file, const void* data, std::size_t n)
 {
     return n == 0 || std::fwrite(data, 1, n, file) == n;
+}
+
+// "Output file write error: No space left on device", from the errno of the failed call.
+void FailWrite(BatchHost& host, int error)
+{
+    Fail(host, QStringLiteral("Output file write error: %1").arg(SystemErrorText(error)));
+}
+
+// "Fail to write tag!<path>: No space left on device".
+void FailTagWrite(BatchHost& host, const CConversionTask& job, int error)
+{
+    Fail(host, QStringLiteral("Fail to write tag!%1: %2").arg(job.destinationPath, SystemErrorText(error)));
+}
+
+// Appends the ID3v1 tag after the last frame (the Info tag's writer left the stream inside the
+// file) and closes the file; every write checked, the close included, since a full disk may
+// only show when the buffered bytes reach it.
+bool FinishFile(BatchHost& host, const CConversionTask& job, std::FILE*& file, const QByteArray& id3v1)
+{
+    if (std::ferror(file) || std::fflush(file) != 0) {
+        FailWrite(host, errno);
+        return false;
+    }
+    if (!id3v1.isEmpty() && (std::fseek(file, 0, SEEK_END) != 0 || !WriteAll(file, id3v1.constData(), id3v1.size()) ||
+                             std::fflush(file) != 0)) {
+        FailTagWrite(host, job, errno);
+        return false;
+    }
+    const bool closed = std::fclose(file) == 0;
+    const int error = errno;
+    file = nullptr;
+    if (!closed) {
+        FailWrite(host, error);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -73,19 +111,30 @@ bool EncodeMp3(CConversionTask& job, BatchHost& host, bool* created)
         return false;
     }
 
+    // The MP3 has the job's frequency, whatever the bit rate: one that the frequency's MPEG
+    // version lacks gives way to the nearest one it has.
     BeConfig config;
     config.sampleRate = job.outputSampleRate;
+    config.resampleRate = job.outputSampleRate;
     config.mode = Mp3ModeFor(job.outputChannels, host.m_settings.channelMode);
-    config.bitrateKbps = std::uint32_t(host.m_settings.BitrateKbps());
+    const int chosenKbps = host.m_settings.BitrateKbps();
+    config.bitrateKbps = std::uint32_t(NearestLegalBitrateKbps(chosenKbps, job.outputSampleRate));
+    if (const QString note = BitrateAdjustmentNote(chosenKbps, job.outputSampleRate); !note.isEmpty())
+        PostLogLine(host, note, LOG_INFO);
 
+    const Mp3TagBytes tags = RenderMp3Tags(job);
     FileCloser out;
     out.file = job.destinationReserved ? OpenReservedDestination(job.destinationPath)
                                        : CreateDestinationFile(job.destinationPath);
     if (!out.file) {
-        Fail(host, QStringLiteral("Error creating file %1").arg(job.destinationPath));
+        Fail(host, QStringLiteral("Error creating file %1: %2").arg(job.destinationPath, SystemErrorText(errno)));
         return false;
     }
     *created = !job.destinationReserved;
+    if (!WriteAll(out.file, tags.id3v2.constData(), std::size_t(tags.id3v2.size()))) {
+        FailTagWrite(host, job, errno);
+        return false;
+    }
 
     std::uint32_t chunkSamples = 0, bufferBytes = 0;
     std::unique_ptr<BeStream> stream;
@@ -153,7 +202,7 @@ bool EncodeMp3(CConversionTask& job, BatchHost& host, bool* created)
             return false;
         }
         if (!WriteAll(out.file, mp3.data(), produced)) {
-            Fail(host, QStringLiteral("Output file write error"));
+            FailWrite(host, errno);
             return false;
         }
 
@@ -176,17 +225,21 @@ bool EncodeMp3(CConversionTask& job, BatchHost& host, bool* created)
         return false;
     }
     if (!WriteAll(out.file, mp3.data(), produced)) {
-        Fail(host, QStringLiteral("Output file write error"));
+        FailWrite(host, errno);
         return false;
     }
-    api.WriteInfoTag(*stream, out.file);
+    // The Info tag goes into the first frame, after the ID3v2 tag, which the writer skips.
+    if (std::fflush(out.file) != 0) {
+        FailWrite(host, errno);
+        return false;
+    }
+    if (const std::uint32_t r = api.WriteInfoTag(*stream, out.file); r != BE_ERR_SUCCESS) {
+        Fail(host, QStringLiteral("Error writing the Info tag (%1)").arg(r));
+        return false;
+    }
     stream.reset();
-    const bool closed = std::fclose(out.file) == 0;
-    out.file = nullptr;
-    if (!closed) {
-        Fail(host, QStringLiteral("Output file write error"));
+    if (!FinishFile(host, job, out.file, tags.id3v1))
         return false;
-    }
     PostPercentages(host, job, true);
     return true;
 }
@@ -201,13 +254,7 @@ void EncoderThreadMain(CConversionTask& job, BatchHost& host)
         host.m_running.store(0);
         PostLogLine(host, QStringLiteral("An error occurred while encoding %1").arg(job.destinationPath), LOG_ERROR);
     }
-    if (finished) {
-        try {
-            WriteMp3Tags(job, host);
-        } catch (...) {
-            PostLogLine(host, QStringLiteral("Fail to write tag!") + job.destinationPath, LOG_ERROR);
-        }
-    } else if (created && QFile::remove(job.destinationPath)) {
+    if (!finished && created && RemoveFile(job.destinationPath)) {
         PostLogLine(host, QStringLiteral("Removed the incomplete file %1").arg(job.destinationPath), LOG_INFO);
     }
 }

@@ -2,11 +2,10 @@
 
 #include "engine/NumberText.h"
 
-#include <QFile>
+#include <QList>
 
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
-#include <taglib/mpegfile.h>
 #include <taglib/textidentificationframe.h>
 
 namespace {
@@ -23,13 +22,6 @@ TagLib::String ToLatin1TagText(const QString& text)
     for (const char32_t c : text.toUcs4())
         bytes.push_back(c <= 0xFF ? char(c) : '?');
     return TagLib::String(bytes, TagLib::String::Latin1);
-}
-
-// The MP3 tag kinds for a source's tag flags: both when it has a Vorbis comment, else none.
-int OutputTagKindsFor(std::uint8_t sourceTagFlags)
-{
-    return (sourceTagFlags & TF_VORBIS_COMMENT) ? (TagLib::MPEG::File::ID3v1 | TagLib::MPEG::File::ID3v2)
-                                                : TagLib::MPEG::File::NoTags;
 }
 
 // Fills an ID3v1 tag with the job's non-empty texts.
@@ -52,8 +44,9 @@ void WriteId3v1Fields(const CConversionTask& job, TagLib::ID3v1::Tag& tag)
             tag.setTrack(unsigned(track));
     }
     if (!job.date.isEmpty()) {
+        // Four characters hold the year.
         const int year = LeadingInt(job.date);
-        if (year > 0)
+        if (year > 0 && year <= 9999)
             tag.setYear(unsigned(year));
     }
 }
@@ -93,19 +86,15 @@ void WriteId3v2Frames(const CConversionTask& job, TagLib::ID3v2::Tag& tag)
 
 } // namespace
 
-bool WriteMp3Tags(const CConversionTask& job, BatchHost& host)
+Mp3TagBytes RenderMp3Tags(const CConversionTask& job)
 {
-    const int kinds = OutputTagKindsFor(job.sourceTagFlags);
-    TagLib::MPEG::File file(QFile::encodeName(job.destinationPath).constData(), false);
-    bool saved = false;
-    if (file.isValid()) {
-        if (kinds & TagLib::MPEG::File::ID3v1)
-            WriteId3v1Fields(job, *file.ID3v1Tag(true));
-        if (kinds & TagLib::MPEG::File::ID3v2)
-            WriteId3v2Frames(job, *file.ID3v2Tag(true));
-        saved = file.save(kinds, TagLib::File::StripOthers);
-    }
-    if (!saved)
-        PostLogLine(host, QStringLiteral("Fail to write tag!") + job.destinationPath, LOG_ERROR);
-    return saved;
+    if (!(job.sourceTagFlags & TF_VORBIS_COMMENT))
+        return {};
+    TagLib::ID3v1::Tag id3v1;
+    WriteId3v1Fields(job, id3v1);
+    TagLib::ID3v2::Tag id3v2;
+    WriteId3v2Frames(job, id3v2);
+    const TagLib::ByteVector v1 = id3v1.render();
+    const TagLib::ByteVector v2 = id3v2.render(TagLib::ID3v2::v4);
+    return {QByteArray(v2.data(), qsizetype(v2.size())), QByteArray(v1.data(), qsizetype(v1.size()))};
 }

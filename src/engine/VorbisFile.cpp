@@ -1,10 +1,7 @@
 #include "VorbisFile.h"
 
-#include <QFile>
+#include "SystemFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -17,22 +14,27 @@ VorbisFile::~VorbisFile()
         std::fclose(m_file);
 }
 
+std::vector<unsigned char> VorbisFile::ReadTail()
+{
+    // An Ogg page is at most 27 + 255 + 255 * 255 bytes long.
+    constexpr long kMaxPage = 27 + 255 + 255 * 255;
+    if (std::fseek(m_file, 0, SEEK_END) != 0)
+        return {};
+    const long size = std::ftell(m_file);
+    const long start = std::max(0L, size - kMaxPage);
+    if (size < 0 || std::fseek(m_file, start, SEEK_SET) != 0)
+        return {};
+    std::vector<unsigned char> tail(std::size_t(size - start));
+    if (std::fread(tail.data(), 1, tail.size(), m_file) != tail.size())
+        return {};
+    return tail;
+}
+
 VorbisFile::OpenResult VorbisFile::Open(const QString& path)
 {
-    // O_NONBLOCK keeps a FIFO from blocking the open; such files are refused right after.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    m_file = OpenRegularReadStream(path);
+    if (!m_file)
         return OpenResult::CannotOpenFile;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return OpenResult::CannotOpenFile;
-    }
-    m_file = ::fdopen(fd, "rb");
-    if (!m_file) {
-        ::close(fd);
-        return OpenResult::CannotOpenFile;
-    }
     if (ov_open_callbacks(m_file, &m_vf, nullptr, 0, OV_CALLBACKS_NOCLOSE) < 0) {
         ov_clear(&m_vf); // safe after a failed open: the library has zeroed the state
         return OpenResult::NotVorbis;
@@ -41,20 +43,14 @@ VorbisFile::OpenResult VorbisFile::Open(const QString& path)
     return OpenResult::Ok;
 }
 
-bool VorbisFile::EndsWithStreamEnd() const
+bool VorbisFile::EndsWithStreamEnd()
 {
     if (!m_file)
         return false;
-    const int fd = ::fileno(m_file);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return false;
-    // An Ogg page is at most 27 + 255 + 255 * 255 bytes long.
-    constexpr off_t kMaxPage = 27 + 255 + 255 * 255;
-    const off_t size = st.st_size;
-    const off_t start = std::max<off_t>(0, size - kMaxPage);
-    std::vector<unsigned char> tail(std::size_t(size - start));
-    if (::pread(fd, tail.data(), tail.size(), start) != ssize_t(tail.size()))
+    // The library reads through the same stream: put its position back afterwards.
+    const long position = std::ftell(m_file);
+    const std::vector<unsigned char> tail = ReadTail();
+    if (position < 0 || std::fseek(m_file, position, SEEK_SET) != 0)
         return false;
 
     // Look for the page that ends exactly at the end of the file, from the back.

@@ -4,6 +4,7 @@
 #include <vorbis/vorbisfile.h>
 #include <QString>
 #include <cstdio>
+#include <vector>
 
 class VorbisFile {
 public:
@@ -14,16 +15,20 @@ public:
     VorbisFile(const VorbisFile&) = delete;
     VorbisFile& operator=(const VorbisFile&) = delete;
 
-    // Opens `path` read-only. Non-regular files (FIFOs, devices) are refused as CannotOpenFile.
+    // Opens `path` read-only (its bytes kept, FileNameCodec.h). Non-regular files (FIFOs,
+    // devices) are refused as CannotOpenFile.
     OpenResult Open(const QString& path);
     OggVorbis_File* Handle() { return &m_vf; }
 
     // True when the file ends with a complete Ogg page that closes its stream. A file cut
     // short ends in a partial page, or in a page without the end-of-stream mark, and
-    // libvorbisfile reports that as a normal end.
-    bool EndsWithStreamEnd() const;
+    // libvorbisfile reports that as a normal end. Keeps the stream's read position.
+    bool EndsWithStreamEnd();
 
 private:
+    // The file's last bytes, enough for its last Ogg page; empty when they cannot be read.
+    std::vector<unsigned char> ReadTail();
+
     std::FILE* m_file = nullptr;
     OggVorbis_File m_vf{};
     bool m_open = false;

@@ -6,54 +6,33 @@
 #include "ExtensionTypeTable.h"
 #include "OggVorbisProbe.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "engine/SystemFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cstdint>
 
 #include <taglib/fileref.h>
 
 namespace {
 
-// Opens a regular file read-only and returns its descriptor, or -1. The path is stat'ed
-// first so that a FIFO, device or directory is never opened; the descriptor is checked
-// again in case the path was replaced in between (O_NONBLOCK keeps even that open from
-// blocking).
-int OpenRegularFile(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return -1;
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        (void)::close(fd); // read-only: a failed close loses nothing
-        return -1;
-    }
-    return fd;
-}
-
 // All values of the field joined by single spaces; false when the comment has no such field.
-bool JoinedField(const TagLib::Ogg::FieldListMap& fields, const char* name, QString& text)
+bool JoinedField(const CommentFields& fields, QLatin1StringView name, QString& text)
 {
-    const auto it = fields.find(TagLib::String(name));
-    if (it == fields.end() || it->second.isEmpty())
+    QStringList values;
+    for (const CommentField& field : fields)
+        if (field.name == name)
+            values << field.value;
+    if (values.isEmpty())
         return false;
-    text = TagTextToWide(it->second.toString(TagLib::String(" ")));
+    text = values.join(u' ');
     return true;
 }
 
 // The field's text, or the alternate field's when the first is absent, or an empty text.
-QString FieldText(const TagLib::Ogg::FieldListMap& fields, const char* name, const char* alternate = nullptr)
+QString FieldText(const CommentFields& fields, const char* name, const char* alternate = nullptr)
 {
     QString text;
-    if (!JoinedField(fields, name, text) && alternate)
-        JoinedField(fields, alternate, text);
+    if (!JoinedField(fields, QLatin1StringView(name), text) && alternate)
+        JoinedField(fields, QLatin1StringView(alternate), text);
     return text;
 }
 
@@ -84,22 +63,22 @@ std::unique_ptr<TagLib::FileStream> OpenRegularFileStream(const QString& path)
     // The stream takes the descriptor over and closes it, but only once it has wrapped it.
     auto stream = std::make_unique<TagLib::FileStream>(fd, true);
     if (!stream->isOpen()) {
-        (void)::close(fd);
+        CloseFile(fd);
         return nullptr;
     }
     return stream;
 }
 
-QString TagTextToWide(const TagLib::String& text)
+CommentField ParseCommentField(const QByteArray& entry)
 {
-    // to8Bit builds a new string; toCString would fill a cache inside the shared text.
-    const std::string utf8 = text.to8Bit(true);
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    const qsizetype equals = entry.indexOf('=');
+    if (equals < 0)
+        return {};
+    return {QString::fromLatin1(entry.left(equals)).toUpper(), QString::fromUtf8(entry.mid(equals + 1))};
 }
 
-void ReadVorbisComment(const TagLib::Ogg::XiphComment& comment, AudioFileInfo& info)
+void ReadVorbisComment(const CommentFields& fields, AudioFileInfo& info)
 {
-    const TagLib::Ogg::FieldListMap& fields = comment.fieldListMap();
     info.artist = FieldText(fields, "ARTIST");
     info.albumArtist = FieldText(fields, "ALBUM ARTIST", "ALBUMARTIST");
     info.album = FieldText(fields, "ALBUM");
@@ -127,7 +106,7 @@ void ProbeAudioFile(const QString& path, AudioFileInfo& info)
         info.unreadable = 1;
         return;
     }
-    (void)::close(fd); // read-only: a failed close loses nothing
+    CloseFile(fd);
 
     if (info.type == AFT_OGG_VORBIS)
         ProbeOggVorbis(path, info);
@@ -135,22 +114,36 @@ void ProbeAudioFile(const QString& path, AudioFileInfo& info)
         info.unreadable = 1;
 }
 
-AudioFileInfo ProbeFile(const QString& path)
+namespace {
+
+// The record for `path` probed as a file of `type`.
+AudioFileInfo ProbeAs(const QString& path, std::uint8_t type)
 {
     AudioFileInfo info;
-    info.type = FileTypeForName(QFileInfo(path).fileName());
+    info.type = type;
 
-    struct stat st {};
-    const bool found = ::stat(QFile::encodeName(path).constData(), &st) == 0;
-    if (found)
-        info.sizeMB = double(st.st_size) / 1048576.0;
+    const FileStatus status = StatPath(path);
+    info.sizeMB = double(status.size) / 1048576.0;
 
     ProbeAudioFile(path, info);
 
-    if (info.type != AFT_OGG_VORBIS && found && S_ISREG(st.st_mode)) {
+    if (info.type != AFT_OGG_VORBIS && status.kind == FileKind::Regular) {
         const int bitrate = TagLibBitrate(path);
         if (bitrate != 0)
             info.bitrateKbps = bitrate;
+    }
+    return info;
+}
+
+} // namespace
+
+AudioFileInfo ProbeFile(const QString& path, bool anyExtension)
+{
+    AudioFileInfo info = ProbeAs(path, FileTypeForName(path.mid(path.lastIndexOf(u'/') + 1)));
+    if (anyExtension && info.type != AFT_OGG_VORBIS) {
+        AudioFileInfo asOgg = ProbeAs(path, AFT_OGG_VORBIS);
+        if (!asOgg.unreadable)
+            return asOgg;
     }
     return info;
 }

@@ -8,6 +8,7 @@ const QHash<QString, std::uint8_t>& ExtensionTypeTable()
 {
     static const QHash<QString, std::uint8_t> table{
         {QStringLiteral("OGG"), AFT_OGG_VORBIS},
+        {QStringLiteral("OGA"), AFT_OGG_VORBIS}, // the extension Xiph recommends for Ogg audio
         {QStringLiteral("MP3"), AFT_MP3},
     };
     return table;

@@ -6,8 +6,9 @@
 #include "ExtensionTypeTable.h"
 #include "engine/ConversionTask.h"
 #include "engine/NumberText.h"
+#include "engine/SystemFiles.h"
 
-#include <QFileInfo>
+#include <QDateTime>
 #include <QLocale>
 
 #include <algorithm>
@@ -109,7 +110,9 @@ ProbedRow ProbeRow(const QString& path)
     ProbedRow row;
     row.path = path;
     row.info = ProbeFile(path);
-    row.lastModified = QFileInfo(path).lastModified();
+    // By the name's own bytes: QFileInfo cannot reach a name that is not UTF-8.
+    if (const FileStatus status = StatPath(path); status.kind != FileKind::Missing)
+        row.lastModified = QDateTime::fromMSecsSinceEpoch(status.modifiedMs);
     return row;
 }
 

@@ -1,26 +1,41 @@
 #include "FolderScan.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "ExtensionTypeTable.h"
+#include "engine/SystemFiles.h"
 
-QStringList ScanFolder(const QString& folder, bool recursive, const QStringList& extensions)
+#include <algorithm>
+
+namespace {
+
+QString Join(const QString& folder, const QString& name)
 {
-    QStringList patterns;
-    for (const QString& extension : extensions)
-        patterns << QStringLiteral("*.") + extension; // name filters ignore case
-    const QDir dir(folder);
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+} // namespace
+
+QStringList ScannedExtensions()
+{
+    return {QStringLiteral("OGG"), QStringLiteral("OGA")};
+}
+
+QStringList ScanFolder(const QString& folder, bool recursive, const QStringList& extensions,
+                       QList<ScanProblem>* problems)
+{
+    QList<FolderEntry> entries;
+    if (const int error = ListFolder(folder, &entries); error != 0 && problems)
+        problems->push_back({folder, error});
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+
     QStringList found;
-    for (const QFileInfo& file :
-         dir.entryInfoList(patterns, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
-        // Without QDir::System no FIFO, socket or device is listed; isFile() also drops
-        // links to them.
-        if (file.isFile())
-            found << file.absoluteFilePath();
-    }
+    for (const FolderEntry& entry : entries)
+        if (entry.kind == FileKind::Regular && extensions.contains(FileExtensionText(entry.name)))
+            found << Join(folder, entry.name);
     if (!recursive)
         return found;
-    for (const QFileInfo& sub : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
-        if (!sub.isSymLink())
-            found << ScanFolder(sub.absoluteFilePath(), true, extensions);
+    for (const FolderEntry& entry : entries)
+        if (entry.kind == FileKind::Folder && !entry.symLink)
+            found << ScanFolder(Join(folder, entry.name), true, extensions, problems);
     return found;
 }

@@ -10,8 +10,10 @@
 
 namespace {
 
-// The format part; false (with `unreadable` set) when the file is no usable Ogg Vorbis stream.
-bool ReadStreamFormat(const QString& path, AudioFileInfo& info)
+// The format part and the comment's fields (read as bytes: TagLib drops a whole value for one
+// byte that is not UTF-8); false (with `unreadable` set) when the file is no usable Ogg
+// Vorbis stream.
+bool ReadStreamFormat(const QString& path, AudioFileInfo& info, CommentFields& fields)
 {
     VorbisFile vf;
     if (vf.Open(path) != VorbisFile::OpenResult::Ok) {
@@ -30,6 +32,16 @@ bool ReadStreamFormat(const QString& path, AudioFileInfo& info)
     info.bitrateKbps = bitrate > 0 ? std::int32_t(bitrate / 1000) : 0;
     info.totalSamples = std::uint64_t(frames) * info.channels;
     info.durationSeconds = double(info.totalSamples) / info.sampleRate / info.channels;
+    if (const vorbis_comment* comment = ov_comment(vf.Handle(), -1)) {
+        for (int i = 0; i < comment->comments; ++i) {
+            const int length = comment->comment_lengths ? comment->comment_lengths[i] : 0;
+            if (!comment->user_comments[i] || length <= 0)
+                continue;
+            CommentField field = ParseCommentField(QByteArray(comment->user_comments[i], length));
+            if (!field.name.isEmpty())
+                fields.push_back(std::move(field));
+        }
+    }
     return true;
 }
 
@@ -37,21 +49,20 @@ bool ReadStreamFormat(const QString& path, AudioFileInfo& info)
 
 void ProbeOggVorbis(const QString& path, AudioFileInfo& info)
 {
-    const bool hasFormat = ReadStreamFormat(path, info);
+    CommentFields fields;
+    const bool hasFormat = ReadStreamFormat(path, info, fields);
+    // A comment that holds only the vendor string counts as none.
+    if (hasFormat && !fields.isEmpty()) {
+        ReadVorbisComment(fields, info);
+        info.tagFlags |= TF_VORBIS_COMMENT;
+    }
 
-    // One TagLib object for the comment and the bit rate.
     const std::unique_ptr<TagLib::FileStream> stream = OpenRegularFileStream(path);
     if (!stream)
         return;
     TagLib::Ogg::Vorbis::File file(stream.get(), true);
     if (!file.isValid())
         return;
-    // A comment that holds only the vendor string counts as none.
-    const TagLib::Ogg::XiphComment* comment = file.tag();
-    if (hasFormat && comment && !comment->isEmpty()) {
-        ReadVorbisComment(*comment, info);
-        info.tagFlags |= TF_VORBIS_COMMENT;
-    }
     // TagLib's rate, scaled by 1.024, replaces libvorbisfile's when TagLib reports one.
     const TagLib::AudioProperties* properties = file.audioProperties();
     if (const int bitrate = properties ? properties->bitrate() : 0; bitrate != 0)

@@ -165,6 +165,8 @@ TEST(ExtensionTypeTable, TypeComesFromTheTextAfterTheLastDot)
     } cases[] = {
         {"song.ogg", "OGG", AFT_OGG_VORBIS},
         {"song.Ogg", "OGG", AFT_OGG_VORBIS},
+        {"desktop-login.oga", "OGA", AFT_OGG_VORBIS},
+        {"X.OgA", "OGA", AFT_OGG_VORBIS},
         {"x.mp3", "MP3", AFT_MP3},
         {"X.MP3", "MP3", AFT_MP3},
         {"live.2009.ogg", "OGG", AFT_OGG_VORBIS},
@@ -218,12 +220,25 @@ TEST(LeadingInt, ReadsLikeAtoi)
     EXPECT_EQ(LeadingInt(QStringLiteral("-99999999999")), INT_MIN);
 }
 
-TEST(TagText, KeepsEveryCharacter)
+TEST(VorbisComment, EntryBytesToField)
 {
-    for (const char* utf8 : {"", "plain", "Caf\u00e9", "\u0141\u00f3d\u017a \U0001F3B5", "\u65e5\u672c\u8a9e",
-                             "\U0001D11E clef \U0001F600"}) {
-        SCOPED_TRACE(utf8);
-        EXPECT_EQ(TagTextToWide(TagLib::String(utf8, TagLib::String::UTF8)), QString::fromUtf8(utf8));
+    const struct {
+        QByteArray entry;
+        QString name, value;
+    } cases[] = {
+        {"TITLE=\xc5\x81\xc3\xb3"
+         "d\xc5\xba \xf0\x9f\x8e\xb5",
+         QStringLiteral("TITLE"), QStringLiteral("\u0141\u00f3d\u017a \U0001F3B5")},
+        {"title=Bad\xffTitle", QStringLiteral("TITLE"), QStringLiteral("Bad\uFFFDTitle")},
+        {"Comment=a=b", QStringLiteral("COMMENT"), QStringLiteral("a=b")},
+        {"DATE=", QStringLiteral("DATE"), QString()},
+        {"no equals sign", QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry.toStdString());
+        const CommentField field = ParseCommentField(c.entry);
+        EXPECT_EQ(field.name, c.name);
+        EXPECT_EQ(field.value, c.value);
     }
 }
 
@@ -269,10 +284,9 @@ TEST(VorbisComment, FieldsAndTheirAlternates)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TagLib::Ogg::XiphComment comment;
+        CommentFields comment;
         for (const auto& [field, value] : c.fields)
-            comment.addField(TagLib::String(field, TagLib::String::UTF8), TagLib::String(value, TagLib::String::UTF8),
-                             false);
+            comment.push_back({QString::fromUtf8(field), QString::fromUtf8(value)});
         AudioFileInfo info;
         ReadVorbisComment(comment, info);
         EXPECT_EQ(TextsOf(info), c.texts);
@@ -291,10 +305,8 @@ TEST(VorbisComment, TrackNumberAndTotal)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.track);
-        TagLib::Ogg::XiphComment comment;
-        comment.addField("TRACKNUMBER", c.track);
         AudioFileInfo info;
-        ReadVorbisComment(comment, info);
+        ReadVorbisComment({{QStringLiteral("TRACKNUMBER"), QString::fromUtf8(c.track)}}, info);
         EXPECT_EQ(info.track, QString::fromUtf8(c.track));
         EXPECT_EQ(info.trackNumber, c.number);
         EXPECT_EQ(info.trackTotal, c.total);

@@ -1,82 +1,25 @@
-// quillvane-cli as a user runs it: a separate process with its own settings folder.
+// quillvane-cli as a user runs it: folders, settings, bad input, a full disk.
 
+#include "CliFixture.h"
+#include "FileHelpers.h"
 #include "Mp3Reader.h"
-#include "OggFixture.h"
-#include "QtPrinters.h"
 
-#include <gtest/gtest.h>
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
 using qvtest::OggFixtureSpec;
-
-struct CliResult {
-    int exitCode = -1;
-    QString out, err;
-};
-
-class Cli : public ::testing::Test {
-protected:
-    Cli()
-    {
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("config")));
-        m_env.insert(QStringLiteral("HOME"), Path(QStringLiteral("home")));
-        QDir().mkpath(Path(QStringLiteral("home")));
-    }
-
-    QString Path(const QString& name) const { return m_dir.filePath(name); }
-
-    QString WriteOgg(const QString& name, std::int64_t frames = 4410, int rate = 44100)
-    {
-        QDir().mkpath(QFileInfo(Path(name)).path());
-        OggFixtureSpec recipe;
-        recipe.frames = frames;
-        recipe.sampleRate = rate;
-        recipe.comments = {{"TITLE", "Song"}};
-        EXPECT_EQ(qvtest::WriteOggFixture(Path(name).toStdString(), recipe), "");
-        return Path(name);
-    }
-
-    void StartCli(QProcess& process, const QStringList& arguments)
-    {
-        process.setProcessEnvironment(m_env);
-        process.start(QStringLiteral(QV_CLI_PATH), arguments);
-        ASSERT_TRUE(process.waitForStarted());
-    }
-
-    CliResult RunCli(const QStringList& arguments)
-    {
-        QProcess process;
-        StartCli(process, arguments);
-        CliResult result;
-        if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
-            result.exitCode = process.exitCode();
-        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        result.err = QString::fromLocal8Bit(process.readAllStandardError());
-        return result;
-    }
-
-    QStringList Mp3sIn(const QString& folder) const
-    {
-        return QDir(Path(folder)).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name);
-    }
-
-    QTemporaryDir m_dir;
-    QProcessEnvironment m_env;
-};
 
 TEST_F(Cli, ConvertsAFolderAndTellsWhatHappened)
 {
@@ -136,6 +79,7 @@ TEST_F(Cli, SettingsFileGivesTheDefaults)
 TEST_F(Cli, BadInputGetsAClearMessageAndTheRightStatus)
 {
     const QString good = WriteOgg(QStringLiteral("good.ogg"));
+    WriteOgg(QStringLiteral("-dash.ogg")); // in the working folder
     QDir().mkpath(Path(QStringLiteral("empty")));
     QDir().mkpath(Path(QStringLiteral("dir.ogg")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(Path(QStringLiteral("fifo.ogg"))).constData(), 0600), 0);
@@ -172,6 +116,13 @@ TEST_F(Cli, BadInputGetsAClearMessageAndTheRightStatus)
         {{QStringLiteral("-o"), Path(QStringLiteral("x")), QStringLiteral("-s"), good},
          2,
          QStringLiteral("exclude each other")},
+        {{QStringLiteral("-o"), QString(), good}, 2, QStringLiteral("invalid value for --output-dir: \"\"")},
+        {{QStringLiteral("-o"), Path(QStringLiteral("out")), QStringLiteral("-dash.ogg")},
+         2,
+         QStringLiteral("a PATH that starts with \"-\" goes after \"--\": quillvane-cli [options] -- -dash.ogg")},
+        {{QStringLiteral("-n"), QStringLiteral("-o"), Path(QStringLiteral("blocker/out")), good},
+         1,
+         QStringLiteral("cannot create folder %1: Not a directory").arg(Path(QStringLiteral("blocker/out")))},
         {{}, 2, QStringLiteral("no PATH given")},
     };
     for (const auto& c : cases) {
@@ -183,37 +134,103 @@ TEST_F(Cli, BadInputGetsAClearMessageAndTheRightStatus)
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("out"))));
 }
 
-TEST_F(Cli, InterruptStopsAtOnceAndLeavesNoPartialFile)
-{
-    const QString source = WriteOgg(QStringLiteral("long.ogg"), 48000 * 120, 48000);
-    QProcess process;
-    StartCli(process, {QStringLiteral("-f"), QStringLiteral("44100"), QStringLiteral("-o"), Path(QStringLiteral("out")),
-                       source});
-    const QString mp3 = Path(QStringLiteral("out/long.mp3"));
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (QFileInfo(mp3).size() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(5ms);
-    ASSERT_GT(QFileInfo(mp3).size(), 0) << "no output appeared";
+// A tmpfs mounted on a folder for the lifetime of the object; unmounted again even when the
+// test fails. Needs root (CI runs as root).
+class TmpfsMount {
+public:
+    TmpfsMount(const QString& folder, const char* options) : m_folder(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        if (::geteuid() != 0)
+            m_error = QStringLiteral("needs root");
+        else if (::mount("tmpfs", m_folder.constData(), "tmpfs", 0, options) != 0)
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~TmpfsMount()
+    {
+        if (m_error.isEmpty())
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    TmpfsMount(const TmpfsMount&) = delete;
+    TmpfsMount& operator=(const TmpfsMount&) = delete;
 
-    ::kill(pid_t(process.processId()), SIGINT);
-    ASSERT_TRUE(process.waitForFinished(1000)) << "still running a second after Ctrl+C";
-    EXPECT_EQ(process.exitCode(), 130);
-    EXPECT_FALSE(QFile::exists(mp3));
-}
+    // Empty when mounted, else why not.
+    QString Error() const { return m_error; }
 
-TEST_F(Cli, FullDiskLeavesNoPartialFile)
+    // Fills the file system with one file until exactly `pages` pages are left; false when that
+    // could not be arranged.
+    bool LeaveFreePages(std::uint64_t pages) const
+    {
+        struct statvfs fs {};
+        if (::statvfs(m_folder.constData(), &fs) != 0 || fs.f_bavail < pages)
+            return false;
+        QFile filler(QString::fromLocal8Bit(m_folder) + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly) ||
+            filler.write(QByteArray(qsizetype((fs.f_bavail - pages) * fs.f_bsize), 'f')) < 0)
+            return false;
+        filler.close();
+        return ::statvfs(m_folder.constData(), &fs) == 0 && fs.f_bavail == pages;
+    }
+
+private:
+    QByteArray m_folder;
+    QString m_error;
+};
+
+TEST_F(Cli, FullDiskFailsTheJobWithTheReasonAndLeavesNothing)
 {
-    const QString disk = Path(QStringLiteral("disk"));
-    QDir().mkpath(disk);
-    if (::geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "needs root and a tmpfs mount";
-    const QString source = WriteOgg(QStringLiteral("song.ogg"), 44100 * 20);
-    const CliResult r = RunCli({QStringLiteral("-o"), disk, source});
-    ::umount(QFile::encodeName(disk).constData());
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Output file write error"))) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Converting status: ERROR.")));
-    EXPECT_TRUE(QDir(disk).entryList(QDir::Files).isEmpty());
+    const QString source = WriteOgg(QStringLiteral("song.ogg"), 44100 * 4);
+    // The complete MP3, written where there is room: its size in pages is what a disk needs.
+    ASSERT_EQ(RunCli({QStringLiteral("-q"), QStringLiteral("-o"), Path(QStringLiteral("roomy")), source}).exitCode, 0);
+    const QByteArray complete = ReadTestFile(Path(QStringLiteral("roomy/song.mp3")));
+    ASSERT_EQ(complete.left(3), QByteArray("ID3"));
+    ASSERT_EQ(complete.right(128).left(3), QByteArray("TAG"));
+    const auto pagesFor = [](qsizetype bytes) { return (std::uint64_t(bytes) + 4095) / 4096; };
+    const std::uint64_t pages = pagesFor(complete.size());
+    // The audio alone, without its ID3v2 tag (syncsafe size + header) and its ID3v1 tag.
+    const qsizetype id3v2 = 10 + ((complete[6] & 0x7f) << 21 | (complete[7] & 0x7f) << 14 | (complete[8] & 0x7f) << 7 |
+                                  (complete[9] & 0x7f));
+    const std::uint64_t audioPages = pagesFor(complete.size() - id3v2 - 128);
+    ASSERT_LT(audioPages, pages) << "the tags of this source fit the audio's last page";
+
+    const struct {
+        const char* what;
+        const char* options;
+        std::uint64_t freePages; // ~0: no filler
+        QString message;
+    } cases[] = {
+        {"room for the whole file", "size=1m", pages, {}},
+        {"room for the audio, not for its tags", "size=1m", audioPages, QStringLiteral("No space left on device")},
+        {"full after the first page", "size=1m", 1, QStringLiteral("Output file write error: No space left on device")},
+        {"no room at all", "size=1m", 0, QStringLiteral("No space left on device")},
+        {"no inode for the file", "size=1m,nr_inodes=1", ~std::uint64_t(0),
+         QStringLiteral("Error creating file %1: No space left on device")},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString disk = Path(QStringLiteral("disk%1").arg(++index));
+        const TmpfsMount mount(disk, c.options);
+        if (!mount.Error().isEmpty())
+            GTEST_SKIP() << "a tmpfs cannot be mounted here (" << mount.Error().toStdString() << ")";
+        const bool filled = c.freePages != ~std::uint64_t(0);
+        if (filled) {
+            ASSERT_TRUE(mount.LeaveFreePages(c.freePages));
+        }
+        const CliResult r = RunCli({QStringLiteral("-o"), disk, source});
+        const QString mp3 = disk + QStringLiteral("/song.mp3");
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+            EXPECT_EQ(ReadTestFile(mp3), complete);
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 1);
+        const QString message = c.message.contains(u'%') ? c.message.arg(mp3) : c.message;
+        EXPECT_TRUE(r.err.contains(message)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Converting status: ERROR."))) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("Converting status: OK.")));
+        EXPECT_EQ(QDir(disk).entryList(QDir::Files), filled ? QStringList{QStringLiteral("filler")} : QStringList{});
+    }
 }
 
 } // namespace

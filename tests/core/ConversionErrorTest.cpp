@@ -70,7 +70,7 @@ TEST_F(ConversionErrors, DestinationThatCannotBeCreated)
     const QString notAFolder = WriteOgg(QStringLiteral("folder"), recipe);
     CConversionTask job = JobFor(source, recipe, QStringLiteral("song.mp3"));
     job.destinationPath = notAFolder + QStringLiteral("/song.mp3");
-    ExpectFailure(job, QStringLiteral("Error creating file %1").arg(job.destinationPath));
+    ExpectFailure(job, QStringLiteral("Error creating file %1: Not a directory").arg(job.destinationPath));
 }
 
 TEST_F(ConversionErrors, ExistingDestinationIsNeverReplaced)
@@ -82,7 +82,8 @@ TEST_F(ConversionErrors, ExistingDestinationIsNeverReplaced)
     existing.write("keep me");
     existing.close();
     EXPECT_FALSE(Convert(job));
-    EXPECT_EQ(m_host.Errors(), QStringList{QStringLiteral("Error creating file %1").arg(job.destinationPath)});
+    EXPECT_EQ(m_host.Errors(),
+              QStringList{QStringLiteral("Error creating file %1: File exists").arg(job.destinationPath)});
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), QByteArray("keep me"));
 }

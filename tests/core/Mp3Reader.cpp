@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <vorbis/vorbisfile.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -111,4 +112,19 @@ double BestCorrelation(const std::vector<float>& a, const std::vector<float>& b,
         }
     }
     return best;
+}
+
+double ToneAmplitude(const std::vector<float>& samples, int channels, int channel, double hz, int rate)
+{
+    const long frames = long(samples.size()) / channels;
+    const long first = frames / 10, last = frames - frames / 10;
+    double re = 0, im = 0;
+    for (long i = first; i < last; ++i) {
+        const double phase = 2 * 3.14159265358979323846 * hz * double(i) / rate;
+        const double x = samples[std::size_t(i * channels + channel)];
+        re += x * std::cos(phase);
+        im += x * std::sin(phase);
+    }
+    const long n = std::max(1L, last - first);
+    return 2 * std::sqrt(re * re + im * im) / double(n);
 }

@@ -37,3 +37,7 @@ bool DecodeOgg(const QString& path, std::vector<float>* samples, int* channels, 
 // frames. 1 means identical up to gain.
 double BestCorrelation(const std::vector<float>& a, const std::vector<float>& b, int channels, int channel, int maxLag,
                        int* bestLag = nullptr);
+
+// Amplitude of the sine of `hz` in channel `channel` of an interleaved signal at `rate`,
+// measured over its middle 80 % (so that encoder delay and fades do not count).
+double ToneAmplitude(const std::vector<float>& samples, int channels, int channel, double hz, int rate);

@@ -7,6 +7,7 @@
 #include "engine/Mp3Tags.h"
 #include "filelist/AudioFileProbe.h"
 
+#include <QFile>
 #include <QJsonArray>
 
 namespace {
@@ -86,23 +87,43 @@ TEST_F(Mp3Tags, TextOutsideLatin1AndJoinedValues)
     EXPECT_EQ(v1[QStringLiteral("track")].toInt(), 0);
 }
 
+TEST_F(Mp3Tags, FramesKeepTextsThatAreNoNumbers)
+{
+    // ID3v1's track byte and four-character year take a leading number or stay unset; the
+    // frames keep the whole text either way, and a byte that is not UTF-8 shows as U+FFFD.
+    const struct {
+        const char* field;
+        std::string text;
+        const char* frame;
+        QString frameText;
+        const char* v1Field;
+        QJsonValue v1Value;
+    } cases[] = {
+        {"TRACKNUMBER", "A1", "TRCK", QStringLiteral("A1"), "track", 0},
+        {"TRACKNUMBER", "0", "TRCK", QStringLiteral("0"), "track", 0},
+        {"TRACKNUMBER", "0/12", "TRCK", QStringLiteral("0/12"), "track", 0},
+        {"TRACKNUMBER", "Side B", "TRCK", QStringLiteral("Side B"), "track", 0},
+        {"TRACKNUMBER", "300", "TRCK", QStringLiteral("300"), "track", 0},
+        {"DATE", "May 2019", "TDRC", QStringLiteral("May 2019"), "year", QString()},
+        {"DATE", "c. 1750", "TDRC", QStringLiteral("c. 1750"), "year", QString()},
+        {"DATE", "1750?", "TDRC", QStringLiteral("1750?"), "year", QStringLiteral("1750")},
+        {"TITLE", "Bad\xffTitle", "TIT2", QStringLiteral("Bad\uFFFDTitle"), "title", QStringLiteral("Bad?Title")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QJsonObject tags = ConvertWithComments({{"ARTIST", "A"}, {c.field, c.text}});
+        const QJsonObject frames = tags[QStringLiteral("id3v2")].toObject()[QStringLiteral("frames")].toObject();
+        EXPECT_EQ(frames[QLatin1String(c.frame)].toString(), c.frameText);
+        EXPECT_EQ(tags[QStringLiteral("id3v1")].toObject()[QLatin1String(c.v1Field)], c.v1Value);
+        QFile::remove(m_dir.filePath(QStringLiteral("tagged.mp3")));
+    }
+}
+
 TEST_F(Mp3Tags, SourceWithoutCommentGivesNoTags)
 {
     const QJsonObject tags = ConvertWithComments({});
     EXPECT_TRUE(tags[QStringLiteral("id3v2")].isNull());
     EXPECT_TRUE(tags[QStringLiteral("id3v1")].isNull());
-}
-
-TEST_F(Mp3Tags, FailedSaveIsReportedAndTheBatchGoesOn)
-{
-    CConversionTask job;
-    job.sourceTagFlags = TF_VORBIS_COMMENT;
-    job.title = QStringLiteral("T");
-    job.destinationPath = m_dir.path(); // a folder cannot take tags
-    m_host.m_running.store(1);
-    EXPECT_FALSE(WriteMp3Tags(job, m_host));
-    EXPECT_EQ(m_host.Errors(), QStringList{QStringLiteral("Fail to write tag!") + m_dir.path()});
-    EXPECT_EQ(m_host.m_running.load(), 1);
 }
 
 } // namespace

@@ -8,12 +8,17 @@ Used by the tests as an independent reader of the tags the converter writes.
 import json
 import sys
 
-from mutagen.id3 import ID3, ID3NoHeaderError
+from mutagen.id3 import ID3, Frames, ID3NoHeaderError, TextFrame
 
 path = sys.argv[1]
 out = {"id3v2": None, "id3v1": None}
+# Time-stamp frames read as plain text: mutagen would parse them and show "" for a text that
+# is no time stamp ("May 2019"), hiding what the file holds.
+known = dict(Frames)
+for frame_id in ("TDRC", "TDOR", "TDRL", "TDTG", "TDEN"):
+    known[frame_id] = type(frame_id, (TextFrame,), {})
 try:
-    tag = ID3(path, load_v1=False)
+    tag = ID3(path, known_frames=known, load_v1=False)
     frames = {}
     for frame in tag.values():
         frames.setdefault(frame.FrameID, "/".join(str(t) for t in frame.text))
