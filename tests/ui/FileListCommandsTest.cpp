@@ -148,21 +148,38 @@ TEST_F(FileListCommandsTest, RenameThroughTheEditedCell)
     EXPECT_TRUE(QFileInfo::exists(m_dir.filePath("b.ogg")));
 }
 
-// A file whose name is not valid UTF-8 is renamed by its bytes.
-TEST_F(FileListCommandsTest, RenameByBytes)
+// A file whose name is not valid UTF-8, as a folder load lists it: Remove Dead keeps it, Rename
+// and Delete Files reach it by its bytes.
+TEST_F(FileListCommandsTest, NamesThatAreNotUtf8)
 {
     const QByteArray folder = QFile::encodeName(m_dir.path());
     const QByteArray latin1Name = folder + "/caf\xe9.ogg";
-    const int fd = ::open(latin1Name.constData(), O_CREAT | O_WRONLY | O_EXCL, 0644);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    AddRows({DecodeFileName(latin1Name)});
+    ASSERT_TRUE(WriteShortOgg(m_dir.filePath("plain.ogg")));
+    ASSERT_EQ(::rename((folder + "/plain.ogg").constData(), latin1Name.constData()), 0);
+    h.fileList->LoadTreeFolder(m_dir.path(), Qt::NoModifier);
+    ASSERT_TRUE(h.WaitForLoad());
+    ASSERT_EQ(h.list->RowCount(), 1);
+    EXPECT_EQ(h.list->CellText(0, FLC_TYPE), "OGG");
+
+    Run(ID_REMOVE_DEAD);
+    ASSERT_EQ(h.list->RowCount(), 1);
     Select({0});
     Run(ID_FILE_RENAME);
-    EditName(0, QStringLiteral("cafe.ogg"));
+    EditName(0, QStringLiteral("caf\u00e9.ogg")); // now in UTF-8
     EXPECT_TRUE(h.boxes.empty());
-    EXPECT_NE(::access((folder + "/cafe.ogg").constData(), F_OK), -1);
+    const QByteArray utf8Name = folder + "/caf\xc3\xa9.ogg";
     EXPECT_EQ(::access(latin1Name.constData(), F_OK), -1);
+    ASSERT_EQ(::access(utf8Name.constData(), F_OK), 0);
+
+    ASSERT_EQ(::rename(utf8Name.constData(), latin1Name.constData()), 0);
+    h.fileList->LoadTreeFolder(m_dir.path(), Qt::NoModifier);
+    ASSERT_TRUE(h.WaitForLoad());
+    Select({0});
+    h.answers = {QMessageBox::Yes};
+    Run(ID_DELETE_FILES);
+    EXPECT_EQ(h.TakeBoxTexts(), QStringList{"Permanently Delete the File(s), Are You Sure?"});
+    EXPECT_EQ(::access(latin1Name.constData(), F_OK), -1);
+    EXPECT_EQ(h.list->RowCount(), 0);
 }
 
 // Delete Files: nothing selected is refused; No deletes nothing; Yes deletes the files it can,

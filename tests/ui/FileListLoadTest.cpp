@@ -55,13 +55,13 @@ TEST_F(FileListLoadTest, ScansAndDropsTakeTheirFiles)
     const QString folder = Folder(QStringLiteral("mixed"), {"b.OGG", "c.oga", "a.ogg"});
     ASSERT_TRUE(QFile(folder + "/a.ogg").copy(folder + "/c.mp3"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/d.ogg").constData(), 0600), 0);
-    const QStringList scanned{"a.ogg", "b.OGG"};
+    const QStringList scanned{"a.ogg", "b.OGG", "c.oga"};
 
     QSignalSpy titles(h.fileList, &CFileList::titleChanged);
     h.fileList->LoadTreeFolder(folder, Qt::NoModifier);
     ASSERT_TRUE(h.WaitForLoad());
     EXPECT_EQ(h.Names(), scanned);
-    EXPECT_EQ(h.Column(FLC_PATH), QStringList(2, folder + u'/'));
+    EXPECT_EQ(h.Column(FLC_PATH), QStringList(3, folder + u'/'));
     ExpectIdle(h);
     ASSERT_EQ(titles.size(), 2);
     EXPECT_EQ(titles.at(0).at(0), CFileList::LoadingTitle());
@@ -81,7 +81,7 @@ TEST_F(FileListLoadTest, ScansAndDropsTakeTheirFiles)
         paths << folder + u'/' + name;
     ASSERT_TRUE(h.fileList->LoadDroppedPaths(paths));
     ASSERT_TRUE(h.WaitForLoad());
-    EXPECT_EQ(h.Names(), (QStringList{"c.mp3", "a.ogg", "b.OGG"}));
+    EXPECT_EQ(h.Names(), (QStringList{"c.mp3", "a.ogg", "b.OGG", "c.oga"}));
     EXPECT_EQ(h.list->CellText(0, FLC_TYPE), "Unknown");
     ExpectIdle(h);
 
@@ -89,11 +89,11 @@ TEST_F(FileListLoadTest, ScansAndDropsTakeTheirFiles)
     h.filesToChoose = {folder + "/a.ogg"};
     h.fileList->AddFilesFromDialog();
     ASSERT_TRUE(h.WaitForLoad());
-    EXPECT_EQ(h.list->RowCount(), 4);
+    EXPECT_EQ(h.list->RowCount(), 5);
     h.filesToChoose.clear();
     h.fileList->AddFilesFromDialog();
     EXPECT_FALSE(h.fileList->IsLoading());
-    EXPECT_EQ(h.list->RowCount(), 4);
+    EXPECT_EQ(h.list->RowCount(), 5);
 }
 
 // Without modifiers a tree folder replaces the list; SHIFT appends; CTRL adds the sub-folders.
