@@ -198,7 +198,8 @@ TEST_F(FileListLoadTest, CancelKeepsTheRowsSoFar)
 }
 
 // CProcessing: a load that ends before the delay never shows it (its timer is stopped); a drop
-// shows it at once.
+// shows it at once, and closing the window cancels the drop like Cancel: the drop ends with
+// nothing left busy.
 TEST_F(FileListLoadTest, ProcessingShowsOnlyForLongLoads)
 {
     const QString folder = Folder(QStringLiteral("short"), {"a.ogg"});
@@ -209,12 +210,16 @@ TEST_F(FileListLoadTest, ProcessingShowsOnlyForLongLoads)
     ExpectIdle(h); // the timer is gone: the window can no longer show itself
 
     h.HoldProbesAt([](const QString&) { return true; });
-    ASSERT_TRUE(h.fileList->LoadDroppedPaths({folder + "/a.ogg"}));
+    ASSERT_TRUE(h.fileList->LoadDroppedPaths({folder + "/a.ogg", folder + "/a.ogg"}));
     EXPECT_TRUE(h.fileList->Processing()->isVisible());
+    ASSERT_TRUE(h.gate.WaitUntilHeld());
+    h.fileList->Processing()->close(); // as the window's close button
+    EXPECT_FALSE(h.fileList->Processing()->isVisible());
     h.gate.Release();
     ASSERT_TRUE(h.WaitForLoad());
     ExpectIdle(h);
-    EXPECT_EQ(h.Names(), (QStringList{"a.ogg", "a.ogg"})) << "a drop appends, duplicates too";
+    // The file being read when the window closed is the last one: a drop appends, duplicates too.
+    EXPECT_EQ(h.Names(), (QStringList{"a.ogg", "a.ogg"}));
 }
 
 // Folder links that loop (to the folder itself and to its parent) are not followed: the scan with
