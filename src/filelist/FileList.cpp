@@ -76,6 +76,8 @@ CFileList::~CFileList()
 {
     m_loader->JoinAll();
     delete m_processing;
+    if (m_list)
+        m_list->viewport()->removeEventFilter(this);
     delete m_list;
 }
 
@@ -260,7 +262,8 @@ void CFileList::EndLoading()
 
 bool CFileList::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_list && watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // The type first: while the list is being destroyed its viewport still sends events here.
+    if (event->type() == QEvent::MouseButtonDblClick && m_list && watched == m_list->viewport()) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         // The first click of the double click has selected what it hit.
         if (mouse->button() == Qt::LeftButton && m_list->CountMatchingRows(RS_SELECTED) > 0)

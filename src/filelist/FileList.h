@@ -50,7 +50,9 @@ public:
     }
 
     // `window` is the main window: the list is created as its child (place it where it belongs),
-    // and CProcessing centres over it.
+    // and CProcessing centres over it. This object is the window's child too and must go before
+    // the list does (it deletes the list): create it before the widget that will hold the list,
+    // or delete it first.
     explicit CFileList(QWidget* window);
     // Stops every load and waits for its thread; destroys the list when it is still there.
     ~CFileList() override;
