@@ -17,6 +17,8 @@ packages=(
   xvfb xauth dbus fonts-dejavu-core shared-mime-info breeze-icon-theme adwaita-icon-theme
   # locale sources, for the tests that format numbers under a German locale
   locales
+  # packaging: the icon's sizes, checks of the desktop entry, metadata and manual pages, the .deb
+  librsvg2-bin desktop-file-utils appstream man-db dpkg-dev
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "platform/PathStatus.h"
 #include "reportctrl/ReportCtrl.h"
 #include "widgets/FolderDialog.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -42,7 +43,6 @@ CFileList::CFileList(QWidget* window)
       m_rows(std::make_unique<CFileListRows>(m_list)),
       m_loader(new CFileLoader(this)),
       m_processing(new CProcessing(window)),
-      m_messageBox(&RunMessageBox),
       m_chooseFiles(&ChooseFiles),
       m_chooseFolder(&ChooseFolder)
 {
@@ -59,7 +59,7 @@ CFileList::CFileList(QWidget* window)
     connect(m_status, &CFileListStatus::paneTextChanged, this, &CFileList::paneTextChanged);
     connect(m_status, &CFileListStatus::paneTipChanged, this, &CFileList::paneTipChanged);
 
-    m_commands = new CFileListCommands(*m_list, *m_rows, *m_status, m_messageBox, this);
+    m_commands = new CFileListCommands(*m_list, *m_rows, *m_status, this);
     connect(m_list, &CReportCtrl::cellEdited, m_commands, &CFileListCommands::OnCellEdited);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, m_commands, &CFileListCommands::ShowContextMenu);
@@ -226,10 +226,7 @@ void CFileList::FinishLoad(bool failed)
 {
     m_processing->Finish();
     if (failed) {
-        MessageBoxRequest request;
-        request.icon = QMessageBox::Critical;
-        request.text = QStringLiteral("An Error Occurred While Loading Files!");
-        m_messageBox(Window(), request);
+        ShowMessageBox(Window(), QMessageBox::Critical, QStringLiteral("An Error Occurred While Loading Files!"));
     }
     m_status->ShowLoadFinished();
     if (m_sortAtEnd)

@@ -25,7 +25,6 @@
 #include "filelist/Processing.h"
 #include "platform/TaskbarProgress.h"
 #include "reportctrl/ReportCtrl.h"
-#include "widgets/MessageBox.h"
 
 #include <QObject>
 #include <QPointer>
@@ -103,7 +102,6 @@ public:
     using FolderChooser = std::function<QString(QWidget* parent, const QString& title)>;
     void SetFileChooser(FileChooser chooser) { m_chooseFiles = std::move(chooser); }
     void SetFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
-    void SetMessageBoxRunner(MessageBoxRunner runner) { m_messageBox = std::move(runner); }
 
 Q_SIGNALS:
     // Status pane texts and tips (panes 0 to 2, CFileListStatus::Pane).
@@ -147,7 +145,6 @@ private:
     CFileLoader* m_loader = nullptr;
     QPointer<CProcessing> m_processing;
     TaskbarProgress m_taskbar;
-    MessageBoxRunner m_messageBox;
     FileChooser m_chooseFiles;
     FolderChooser m_chooseFolder;
     bool m_loading = false;

@@ -6,6 +6,7 @@
 #include "platform/PathStatus.h"
 #include "platform/ShellOperations.h"
 #include "reportctrl/ReportCtrl.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QAction>
 #include <QFont>
@@ -62,9 +63,8 @@ const std::vector<FileListCommandDef>& FileListCommandTable()
     return table;
 }
 
-CFileListCommands::CFileListCommands(CReportCtrl& list, CFileListRows& rows, CFileListStatus& status,
-                                     const MessageBoxRunner& messageBox, QObject* parent)
-    : QObject(parent), m_list(list), m_rows(rows), m_status(status), m_messageBox(messageBox)
+CFileListCommands::CFileListCommands(CReportCtrl& list, CFileListRows& rows, CFileListStatus& status, QObject* parent)
+    : QObject(parent), m_list(list), m_rows(rows), m_status(status)
 {
     for (const FileListCommandDef& def : FileListCommandTable()) {
         auto* action = new QAction(QString::fromLatin1(def.text), this);
@@ -168,13 +168,7 @@ QWidget* CFileListCommands::Window() const
 QMessageBox::StandardButton CFileListCommands::Ask(QMessageBox::Icon icon, const QString& title, const QString& text,
                                                    QMessageBox::StandardButtons buttons)
 {
-    MessageBoxRequest request;
-    request.icon = icon;
-    if (!title.isEmpty())
-        request.title = title;
-    request.text = text;
-    request.buttons = buttons;
-    return m_messageBox(Window(), request);
+    return ShowMessageBox(Window(), icon, text, buttons, title);
 }
 
 // ---- Open, rename, properties ----------------------------------------------------------------

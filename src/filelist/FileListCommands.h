@@ -16,7 +16,7 @@
 //
 // Threads: GUI thread only.
 
-#include "widgets/MessageBox.h"
+#include <QMessageBox>
 
 #include <QList>
 #include <QObject>
@@ -72,9 +72,8 @@ public:
     // Shows `menu` at `globalPos`; QMenu::exec unless a test puts another runner in.
     using MenuRunner = std::function<void(QMenu& menu, const QPoint& globalPos)>;
 
-    // `messageBox` must outlive this object (the owner keeps it).
-    CFileListCommands(CReportCtrl& list, CFileListRows& rows, CFileListStatus& status,
-                      const MessageBoxRunner& messageBox, QObject* parent = nullptr);
+    // Message boxes go through ShowMessageBox (widgets/MessageBoxes.h).
+    CFileListCommands(CReportCtrl& list, CFileListRows& rows, CFileListStatus& status, QObject* parent = nullptr);
     ~CFileListCommands() override;
 
     // The action of a command id, or null for another id.
@@ -130,7 +129,6 @@ private:
     CReportCtrl& m_list;
     CFileListRows& m_rows;
     CFileListStatus& m_status;
-    const MessageBoxRunner& m_messageBox;
     MenuRunner m_menuRunner;
     QPointer<QAction> m_firstMenuAction;
     QList<QAction*> m_actions; // in table order, children of this object

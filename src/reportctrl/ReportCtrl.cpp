@@ -1,6 +1,7 @@
 #include "ReportCtrl.h"
 
 #include "ColumnLayout.h"
+#include "ReportCellEditor.h"
 #include "ReportDelegate.h"
 #include "ReportHeader.h"
 #include "UpdatesOff.h"
@@ -11,7 +12,10 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <climits>
@@ -39,7 +43,8 @@ CReportCtrl::CReportCtrl(QWidget* parent)
       m_model(new ReportModel(this)),
       m_delegate(new ReportDelegate(this)),
       m_rowStates(std::make_unique<ReportRowStates>(*this, *m_model)),
-      m_columns(std::make_unique<ReportColumns>(*this))
+      m_columns(std::make_unique<ReportColumns>(*this)),
+      m_editor(new ReportCellEditor(*this))
 {
     setHeader(new ReportHeader(this));
     setModel(m_model);
@@ -72,6 +77,12 @@ CReportCtrl::CReportCtrl(QWidget* parent)
     connect(header(), &QHeaderView::sectionHandleDoubleClicked, this, [this](int column) { FitColumn(column, false); });
     connect(header(), &QHeaderView::sectionMoved, this,
             [this](int logical, int, int newVisual) { m_columns->KeepMovedSectionShown(logical, newVisual); });
+
+    // Whatever moves the cells under the editor discards the edit.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &CReportCtrl::DiscardEdit);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CReportCtrl::DiscardEdit);
+    connect(header(), &QHeaderView::sectionResized, this, &CReportCtrl::DiscardEdit);
+    connect(header(), &QHeaderView::sectionMoved, this, &CReportCtrl::DiscardEdit);
 }
 
 CReportCtrl::~CReportCtrl() = default;
@@ -119,6 +130,15 @@ void CReportCtrl::selectionChanged(const QItemSelection& selected, const QItemSe
 
 void CReportCtrl::keyPressEvent(QKeyEvent* event)
 {
+    // The editor's keys act on a running edit even while the list itself has the focus.
+    if (m_editor->HandleKey(event)) {
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Space && !IsCellEditing()) {
+        event->accept(); // neither the list (selection, check box) nor the owner gets it
+        return;
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (event->key() == Qt::Key_Plus && (modifiers & Qt::ControlModifier) && (modifiers & Qt::KeypadModifier)) {
         FitColumn(-1, false);
@@ -175,8 +195,7 @@ void CReportCtrl::PaintCellBack(int row, int column, std::uint32_t colour, bool 
 
 int CReportCtrl::InsertRow(int index, const QString& text, int image)
 {
-    EndCellEdit(true);
-    const int row = m_model->InsertRows(IsRow(index) ? index : RowCount(), {QStringList{text}});
+    const int row = InsertRows(index, {QStringList{text}});
     if (row >= 0 && image >= 0)
         m_model->SetCellImage(row, 0, image);
     return row;
@@ -184,15 +203,19 @@ int CReportCtrl::InsertRow(int index, const QString& text, int image)
 
 int CReportCtrl::InsertRows(int index, const QList<QStringList>& rows)
 {
-    EndCellEdit(true);
-    return m_model->InsertRows(IsRow(index) ? index : RowCount(), rows);
+    const int at = IsRow(index) ? index : RowCount();
+    // Rows that go below the edited one leave it where it is (a load appends rows while the user
+    // may be typing a name); rows above it would move it.
+    if (at <= m_editor->EditCell().row)
+        EndCellEdit(true);
+    return m_model->InsertRows(at, rows);
 }
 
 bool CReportCtrl::RemoveRow(int row, bool selectFollowing)
 {
     if (!IsRow(row))
         return false;
-    EndCellEdit(m_editCell.row != row);
+    EndCellEdit(m_editor->EditCell().row != row);
     if (selectFollowing && IsRow(row + 1))
         ApplyRowStateFlags(row + 1, RS_SELECTED);
     const QScopedValueRollback<bool> removing(m_removingRows, true);
@@ -469,6 +492,10 @@ bool CReportCtrl::SortRows(int first, int last, bool highlight)
 {
     if (m_sortKeys.isEmpty())
         return false;
+    // The edited cell would hold another row's text after the sort. A sort the user asked for (a
+    // header click) has committed the edit already; any other one, such as the one ending a
+    // load, must not turn half a typed name into a rename.
+    EndCellEdit(false);
     g_listBusy = true;
     bool result = false;
     {
@@ -505,9 +532,24 @@ bool CReportCtrl::SortRowRange(int first, int last, int column, bool ascending)
 
 // ---- In-place editing ------------------------------------------------------------------------
 
-bool CReportCtrl::BeginCellEdit(int, int)
+bool CReportCtrl::IsCellEditing() const
 {
-    return false;
+    return m_editor->IsEditing();
+}
+
+bool CReportCtrl::EndCellEdit(bool commit)
+{
+    return m_editor->End(commit);
+}
+
+bool CReportCtrl::BeginCellEdit(int row, int column)
+{
+    return m_editor->Begin(row, column);
+}
+
+void CReportCtrl::DiscardEdit()
+{
+    m_editor->End(false);
 }
 
 bool CReportCtrl::MarkColumnEditable(int column)
@@ -530,17 +572,158 @@ void CReportCtrl::EnableCellEditing(bool enable)
     m_editingEnabled = enable;
 }
 
-bool CReportCtrl::IsCellEditing() const
+QLineEdit* CReportCtrl::CellEditor() const
 {
-    return IsRow(m_editCell.row) && m_editCell.column >= 0 && m_editCell.column < ColumnCount();
+    return m_editor;
 }
 
-bool CReportCtrl::EndCellEdit(bool commit)
+int CReportCtrl::ColumnEditAlignment(int column) const
 {
-    Q_UNUSED(commit);
-    if (!IsCellEditing())
+    if (isHeaderHidden() || column < 0 || column >= ColumnCount())
+        return 0;
+    const Qt::Alignment alignment = m_model->ColumnAlignment(column);
+    if (alignment & Qt::AlignHCenter)
+        return 1;
+    return alignment & Qt::AlignRight ? 2 : 0;
+}
+
+bool CReportCtrl::ScrollColumnIntoView(int column, bool acceptPartlyVisible)
+{
+    if (column < 0 || column >= ColumnCount() || isColumnHidden(column))
         return false;
-    // The editor's commit or discard of the cell goes here.
-    m_editCell = {};
-    return false;
+    // In the coordinates of the unscrolled content.
+    const int left = header()->sectionPosition(column);
+    const int right = left + header()->sectionSize(column);
+    const int offset = horizontalScrollBar()->value();
+    const int width = viewport()->width();
+    if (acceptPartlyVisible && left - offset < width && right - offset > 0)
+        return true;
+    int distance = left - offset;
+    if (right - left <= width && left - offset >= 0) {
+        if (right - offset <= width)
+            return true;
+        distance = right - width - offset;
+    }
+    if (distance != 0)
+        horizontalScrollBar()->setValue(offset + distance);
+    return true;
+}
+
+QRect CReportCtrl::CellTextRect(int row, int column) const
+{
+    const QModelIndex index = m_model->index(row, column);
+    if (!index.isValid())
+        return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    return m_delegate->TextRect(option, index);
+}
+
+// ---- Mouse -----------------------------------------------------------------------------------
+
+// A press or double-click commits a running edit before the list sees it; what the click means
+// for the editor and the check boxes is decided when its button is released (a press may also
+// begin a drag, and a check box changes on the release).
+void CReportCtrl::PressClick(QMouseEvent* event, const std::function<void()>& native)
+{
+    if (m_inClick) {
+        native();
+        return;
+    }
+    const QScopedValueRollback<bool> inClick(m_inClick, true);
+    PendingClick click;
+    click.button = event->button();
+    click.wasEditing = IsCellEditing();
+    EndCellEdit(true);
+    // Hit-tested after the commit, which the owner may have answered by changing the rows.
+    click.index = indexAt(event->position().toPoint());
+    const int flags = click.index.isValid() ? RowStateFlags(click.index.row()) : 0;
+    click.checked = (flags & RS_CHECKED) != 0;
+    click.wasCurrent = (flags & (RS_SELECTED | RS_FOCUSED)) == (RS_SELECTED | RS_FOCUSED);
+    click.plain = !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
+    m_click = click;
+    native();
+}
+
+void CReportCtrl::mousePressEvent(QMouseEvent* event)
+{
+    PressClick(event, [this, event] { QTreeView::mousePressEvent(event); });
+}
+
+void CReportCtrl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    PressClick(event, [this, event] { QTreeView::mouseDoubleClickEvent(event); });
+}
+
+void CReportCtrl::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    const PendingClick click = std::exchange(m_click, PendingClick{});
+    if (click.button != event->button() || !click.index.isValid())
+        return;
+    const bool checkClick = ReportCheckClick(click);
+    const QModelIndex index = click.index;
+    if (click.button == Qt::LeftButton && m_editingEnabled && !checkClick && !click.wasEditing && click.wasCurrent &&
+        click.plain && IsColumnEditable(index.column()) && indexAt(event->position().toPoint()) == index)
+        BeginCellEdit(index.row(), index.column());
+}
+
+// When the click toggled the row's check box: the row becomes the only selected row and the
+// focused one, and the owner hears of it.
+bool CReportCtrl::ReportCheckClick(const PendingClick& click)
+{
+    const int row = click.index.row();
+    if (((RowStateFlags(row) & RS_CHECKED) != 0) == click.checked)
+        return false;
+    ApplyToMatchingRows(RS_SELECTED, RS_UNSELECTED);
+    ApplyRowStateFlags(row, RS_SELECTED | RS_FOCUSED);
+    Q_EMIT checkClicked(row);
+    return true;
+}
+
+void CReportCtrl::wheelEvent(QWheelEvent* event)
+{
+    EndCellEdit(false);
+    QTreeView::wheelEvent(event);
+}
+
+// ---- Tips ------------------------------------------------------------------------------------
+
+void CReportCtrl::SetShowTips(bool show)
+{
+    m_showTips = show;
+    viewport()->update();
+}
+
+void CReportCtrl::SetTipClock(ReportTips::Clock clock)
+{
+    m_tipClock = clock ? std::move(clock) : ReportTips::MonotonicNow;
+}
+
+void CReportCtrl::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    if (!m_showTips || RowCount() > 0) {
+        m_paintedTip = -1;
+        return;
+    }
+    const int tip = ReportTips::TipIndexAt(m_tipClock());
+    const QRect area = viewport()->rect();
+    // A partial repaint of another tip than the one on screen would mix the two: paint it whole.
+    if (tip != m_paintedTip && !QRegion(area).subtracted(event->region()).isEmpty()) {
+        viewport()->update();
+        return;
+    }
+    QPainter painter(viewport());
+    ReportTips::PaintTip(painter, area, tip);
+    m_paintedTip = tip;
+}
+
+void CReportCtrl::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    // The tip stays centred in the new area.
+    if (m_showTips && RowCount() == 0)
+        viewport()->update();
 }

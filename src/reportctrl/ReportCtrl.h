@@ -18,15 +18,21 @@
 //   ReportHeader.h      the header, with images right of the heading
 //   ReportDelegate.h    the cells' painting and their info tips
 //   ColumnLayout.h      the saved layout values
-// This file holds the cells, the rows, the look (stripes, styles, images) and the sort's run.
+//   ReportCellEditor.h  the in-place editor: the edit's state, its placement and its keys
+//   ReportTips.h        the usage tips painted into the empty list
+// This file holds the cells, the rows, the look (stripes, styles, images), the sort's run and the
+// mouse.
 //
 // Owner notices are Qt signals: `columnClicked` comes from the header; `sorted` at the end of a
-// sort; `cellEdited` and `checkClicked` belong to the in-place editing and the mouse handling.
+// sort; `cellEdited` when an in-place edit changed a cell; `checkClicked` when a click toggled a
+// row's check box.
 //
-// Built on next, with clean places left for them: the in-place editor, in a file of its own
-// beside this one (IsCellEditing and EndCellEdit, with m_editCell, are the hooks every changing
-// operation already calls; the editor adds BeginCellEdit, its keys and the mouse handling), and
-// the tips painted into the empty list (a paintEvent override here).
+// The mouse: a press or double-click anywhere in the list first commits a running edit. A click
+// on an editable cell of the row that was already selected and focused (a second, separate click,
+// or a double-click) opens the editor over it when the button is released there, unless the click
+// toggled a check box or ran while an edit was open. Scrolling (scroll bars, wheel), resizing or
+// moving a column discards a running edit; a header click commits it. The space key does nothing
+// while no edit runs.
 //
 // Threads: GUI thread only. Every operation, the row records and the model are touched on the GUI
 // thread alone; a loader hands finished rows to the GUI thread (queued) and never calls in.
@@ -35,6 +41,7 @@
 #include "ReportModel.h"
 #include "ReportRowStates.h"
 #include "ReportSort.h"
+#include "ReportTips.h"
 
 #include <QList>
 #include <QTreeView>
@@ -46,7 +53,9 @@
 #include <optional>
 #include <vector>
 
+class QLineEdit;
 class QMenu;
+class ReportCellEditor;
 class ReportDelegate;
 struct ColumnLayoutEntry;
 
@@ -230,26 +239,47 @@ public:
     // header's sort indicator to the first key, emits `sorted` (queued) even when nothing moved,
     // and repaints the stripes (`highlight` tints the sort column); returns RepaintStripes'
     // result. An out-of-range or one-row range sorts nothing. Without sort keys nothing is
-    // sorted, reported or repainted (the owner keeps one key).
+    // sorted, reported or repainted (the owner keeps one key). A running edit is discarded first.
     bool SortRows(int first, int last, bool highlight);
 
-    // In-place editing. Every operation that changes texts, rows or columns ends a running edit
-    // first, as the editor requires (commit, or discard where the row goes away). No editor
-    // exists yet: no edit is ever running and EndCellEdit changes nothing.
+    // In-place editing (ReportCellEditor.h). Every operation that changes texts, rows or columns
+    // ends a running edit first: a commit, or a discard where the row goes away or a sort moves
+    // it; rows inserted below the edited one leave the edit running.
     bool IsCellEditing() const;
+    // Ends a running edit, writing the editor's text into the cell on a commit; true when that
+    // changed the cell's text (exact comparison), in which case cellEdited was emitted first.
     bool EndCellEdit(bool commit);
-    // Opens the editor over a cell (the owner may call it whatever EnableCellEditing says);
-    // true when that cell is being edited afterwards. Not built yet: always false.
+    // Opens the editor over a cell of a shown column (the owner may call it whatever
+    // EnableCellEditing says), committing another running edit first; the row becomes the only
+    // selected row and the focused one, and is scrolled into view. True when that cell is being
+    // edited afterwards. An edit of column 0 stores the cell's text as the original text.
     bool BeginCellEdit(int row, int column);
-    // Columns whose cells a click may open for editing, and whether clicks may open the editor.
+    // Columns whose cells a click may open for editing (Tab moves among them, in the order they
+    // were marked), and whether clicks may open the editor.
     bool MarkColumnEditable(int column);
     bool IsColumnEditable(int column) const;
+    const QList<int>& EditableColumns() const { return m_editableColumns; }
     void EnableCellEditing(bool enable);
     // The Name text of the cell an edit of column 0 began on; the owner's rename reads it.
     const QString& OriginalText() const { return m_originalText; }
     void SetOriginalText(const QString& text) { m_originalText = text; }
-    // Paint one of the usage tips while the list has no rows.
-    void SetShowTips(bool show) { m_showTips = show; }
+    // The editor (a child of the viewport, hidden while no edit runs).
+    QLineEdit* CellEditor() const;
+    // The editor's alignment for a column: 0 left, 1 centred, 2 right, as its heading is aligned;
+    // 0 without a header or for a column outside the table.
+    int ColumnEditAlignment(int column) const;
+    // Scrolls the list horizontally as little as needed to show a column whole (its left edge
+    // first when it is wider than the viewport); with `acceptPartlyVisible` a column of which a
+    // part shows stays as it is. False (and nothing) for a column outside the table or hidden.
+    bool ScrollColumnIntoView(int column, bool acceptPartlyVisible);
+    // The area of a cell that holds its text (the cell less its image and check box), in viewport
+    // coordinates.
+    QRect CellTextRect(int row, int column) const;
+
+    // Paint one of the usage tips (ReportTips.h) while the list has no rows; the clock picks the
+    // tip at each paint.
+    void SetShowTips(bool show);
+    void SetTipClock(ReportTips::Clock clock);
 
 Q_SIGNALS:
     // A click on a clickable header section.
@@ -266,12 +296,27 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct CellRef {
-        int row = -1;
-        int column = -1;
+    // A press or double-click, kept until its button is released.
+    struct PendingClick {
+        Qt::MouseButton button = Qt::NoButton;
+        QPersistentModelIndex index; // the cell hit
+        bool checked = false;        // the row's check mark before the click
+        bool wasEditing = false;     // an edit was open at the click
+        bool wasCurrent = false;     // the row was selected and focused before the click
+        bool plain = false;          // no Ctrl or Shift: a click that selects, not one that extends
     };
+
+    void PressClick(QMouseEvent* event, const std::function<void()>& native);
+    bool ReportCheckClick(const PendingClick& click);
+    void DiscardEdit();
 
     bool IsRow(int row) const { return row >= 0 && row < RowCount(); }
     bool SortRowRange(int first, int last, int column, bool ascending);
@@ -287,7 +332,11 @@ private:
     QString m_originalText;
     QList<int> m_editableColumns;
     bool m_editingEnabled = false;
+    ReportCellEditor* m_editor = nullptr; // a child of the viewport
+    PendingClick m_click;
+    bool m_inClick = false; // a press is being handled (the double-click's own press)
     bool m_showTips = false;
-    CellRef m_editCell;          // the cell being edited; (-1, -1) while none
+    ReportTips::Clock m_tipClock = ReportTips::MonotonicNow;
+    int m_paintedTip = -1;       // the tip painted last
     bool m_removingRows = false; // rows are being removed or moved (see currentChanged)
 };

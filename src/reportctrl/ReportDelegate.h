@@ -18,6 +18,8 @@ public:
     // True when the cell's text does not fit the room its cell gives it (`option` as the view
     // paints the cell).
     bool IsTextCut(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // The part of the cell that the style gives its text: the cell less its image and check box.
+    QRect TextRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;

@@ -5,6 +5,7 @@
 
 #include "QtPrinters.h" // before gtest, so that failures print Qt strings
 #include "filelist/FileList.h"
+#include "widgets/MessageBoxes.h"
 
 #include "OggFixture.h"
 
@@ -82,14 +83,6 @@ public:
         auto* layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(list);
-        fileList->SetMessageBoxRunner([this](QWidget*, const MessageBoxRequest& request) {
-            boxes.push_back(request);
-            if (answers.empty())
-                return QMessageBox::Ok;
-            const QMessageBox::StandardButton answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
         fileList->SetFileChooser([this](QWidget*) { return filesToChoose; });
         fileList->SetFolderChooser([this](QWidget*, const QString& title) {
             folderTitles << title;
@@ -143,6 +136,15 @@ public:
     }
 
     ProbeGate gate; // outlives the window, whose loads it may hold
+    // Every message box is recorded and answered from `answers` (OK when it is empty).
+    ScopedMessageBoxRunner boxRunner{[this](const MessageBoxRequest& request) {
+        boxes.push_back(request);
+        if (answers.empty())
+            return QMessageBox::Ok;
+        const QMessageBox::StandardButton answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }};
     CFileList* fileList = nullptr;
     CReportCtrl* list = nullptr;
     std::vector<MessageBoxRequest> boxes;

@@ -1,0 +1,74 @@
+#pragma once
+// COption: the modal "Options" dialog. It edits where the MP3 files go (beside each source, or
+// into one folder chosen with the folder chooser) and the three encoder choices, and can reset
+// every setting to its default. OK stores the choices into the settings in memory; nothing is
+// written to Config.ini here (the application saves it when it closes). Reset deletes the file
+// and loads the defaults at once, also when the dialog is then cancelled.
+//
+// Threads: GUI thread only.
+
+#include "engine/ConversionSettings.h"
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class COption : public QDialog {
+    Q_OBJECT
+
+public:
+    // Item texts of the three lists, in index order (the index is the stored value).
+    static const QStringList& FrequencyItems();
+    static const QStringList& ChannelModeItems();
+    static const QStringList& BitrateItems();
+
+    // `settings` is read now and written on OK and Reset; `settingsFile` is the file Reset deletes.
+    COption(ConversionSettings& settings, const QString& settingsFile, QWidget* parent = nullptr);
+
+    // Runs the folder chooser from `start`; returns the chosen folder, or nothing when cancelled.
+    // Tests replace it.
+    using FolderChooser = std::function<std::optional<QString>(QWidget* parent, const QString& start)>;
+    void SetFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
+
+    // The note under the lists for the current choices: the standard note, or what the encoder
+    // will do instead of a bit rate that the chosen frequency lacks.
+    QString NoteText() const;
+
+public Q_SLOTS:
+    void accept() override;
+    // Asks, then deletes the settings file and shows the defaults, which are in effect at once.
+    void Reset();
+
+Q_SIGNALS:
+    // Reset put the defaults into the settings (the status line shows them at once).
+    void settingsReset();
+
+private:
+    void BuildControls();
+    void ShowSettings();
+    void ChooseFolder();
+    void UpdateNote();
+
+    ConversionSettings& m_settings;
+    QString m_settingsFile;
+    FolderChooser m_chooseFolder;
+
+    QButtonGroup* m_outputChoice = nullptr;
+    QRadioButton* m_sameAsSource = nullptr;
+    QRadioButton* m_saveFilesTo = nullptr;
+    QLineEdit* m_folder = nullptr;
+    QPushButton* m_browse = nullptr;
+    QLabel* m_secondLabel = nullptr;
+    QLabel* m_thirdLabel = nullptr;
+    QComboBox* m_frequency = nullptr;
+    QComboBox* m_channelMode = nullptr;
+    QComboBox* m_bitrate = nullptr;
+    QLabel* m_note = nullptr;
+};

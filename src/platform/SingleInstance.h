@@ -1,0 +1,68 @@
+#pragma once
+// One running instance per user and per executable name. The first start takes a lock file in
+// the user's runtime folder (the system frees it when the process dies, and a lock left by a
+// killed process is taken over) and listens on a local socket beside it. A later start finds
+// the lock taken, connects to that socket, hands over the paths it was given and asks the first
+// to show its window, then ends.
+//
+// Both names carry the executable's base name and the user id, so two copies of the program
+// under different names run side by side, and two users never see each other's instance.
+//
+// Threads: GUI thread only (the server's connections are served by its event loop).
+
+#include <QByteArrayList>
+#include <QLockFile>
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QLocalServer;
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    // `name`: the instance name (by default the executable's base name); `folder`: where the lock
+    // and the socket live (by default the user's runtime folder). Tests give both.
+    explicit SingleInstance(QString name = QString(), QString folder = QString(), QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    enum class Role {
+        Primary,  // this process is the instance: it listens for later starts
+        Handed,   // another instance runs and took the paths
+        NoAnswer, // another instance holds the lock but did not answer in time
+        Failed,   // the lock or the socket could not be set up (the caller may run alone)
+    };
+    // Becomes the instance, or hands `paths` to the running one. A running instance that is
+    // still starting (lock taken, socket not yet listening) is retried for `patienceMs`.
+    Role Start(const QStringList& paths, int patienceMs = 1000);
+
+    // The socket's and the lock's full paths.
+    QString SocketPath() const;
+    QString LockPath() const;
+
+    // The reason of a Failed or NoAnswer start.
+    const QString& ErrorText() const { return m_error; }
+
+Q_SIGNALS:
+    // A later start asked this instance to show itself and add `paths` (may be empty).
+    void activationRequested(const QStringList& paths);
+
+private:
+    bool Listen();
+    bool HandOver(const QStringList& paths, int patienceMs);
+    void Serve();
+
+    QString m_name;
+    QString m_folder;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+    QString m_error;
+};
+
+// The paths as one message of the hand-over, and back; exposed for tests. A message that cannot
+// be decoded gives nothing.
+QByteArray EncodeActivation(const QStringList& paths);
+std::optional<QStringList> DecodeActivation(const QByteArray& message);

@@ -1,0 +1,197 @@
+// The Options dialog: what OK stores, the folder rules, Reset, and the note for bit rates that a
+// chosen frequency lacks.
+
+#include "app/Option.h"
+#include "app/SettingsStore.h"
+#include "widgets/MessageBoxes.h"
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+namespace {
+
+template <typename Widget>
+Widget* Control(const COption& dialog, int id)
+{
+    return dialog.findChild<Widget*>(QStringLiteral("idc_%1").arg(id));
+}
+
+class OptionTest : public ::testing::Test {
+protected:
+    QString IniPath() const { return m_dir.filePath(QStringLiteral("Config.ini")); }
+
+    // Records every message box and answers `answer`.
+    ScopedMessageBoxRunner m_boxes{[this](const MessageBoxRequest& request) {
+        m_shown << request.text;
+        return m_answer;
+    }};
+    QStringList m_shown;
+    QMessageBox::StandardButton m_answer = QMessageBox::Yes;
+    QTemporaryDir m_dir;
+    ConversionSettings m_settings;
+};
+
+TEST_F(OptionTest, ShowsTheSettingsWithTheLabelsAndItemsOfEachList)
+{
+    m_settings.sameAsSource = 1;
+    m_settings.outputFolder = QStringLiteral("/music/out/");
+    m_settings.sampleRateIndex = 8;
+    m_settings.channelMode = 3;
+    m_settings.bitrateIndex = 16;
+    COption dialog(m_settings, IniPath());
+
+    EXPECT_TRUE(Control<QRadioButton>(dialog, 1080)->isChecked());
+    EXPECT_FALSE(Control<QPushButton>(dialog, 1047)->isEnabled());
+    EXPECT_TRUE(Control<QLineEdit>(dialog, 1012)->isReadOnly());
+    EXPECT_EQ(Control<QLineEdit>(dialog, 1012)->text(), QStringLiteral("/music/out/"));
+    EXPECT_EQ(Control<QLabel>(dialog, 1085)->text(), QStringLiteral("Channel Mode:"));
+    EXPECT_EQ(Control<QLabel>(dialog, 1086)->text(), QStringLiteral("Bits per Second:"));
+    EXPECT_EQ(Control<QComboBox>(dialog, 1088)->currentText(), QStringLiteral(" 44100 Hertz"));
+    EXPECT_EQ(Control<QComboBox>(dialog, 1089)->currentText(), QStringLiteral(" Joint Stereo"));
+    EXPECT_EQ(Control<QComboBox>(dialog, 1090)->currentText(), QStringLiteral(" 320 kbits per second"));
+    EXPECT_EQ(Control<QComboBox>(dialog, 1090)->itemText(0), QStringLiteral("   8 kbits per second"));
+    EXPECT_EQ(Control<QComboBox>(dialog, 1088)->itemText(1), QStringLiteral("   8000 Hertz"));
+    EXPECT_EQ(Control<QLabel>(dialog, 1091)->text(),
+              QStringLiteral("NOTE: The Bitrate is Estimated  for Stereo 44100 Hz."));
+
+    Control<QRadioButton>(dialog, 1081)->click();
+    EXPECT_TRUE(Control<QPushButton>(dialog, 1047)->isEnabled());
+}
+
+TEST_F(OptionTest, OkStoresTheChoicesAndEndsTheFolderWithASeparator)
+{
+    struct Case {
+        bool sameAsSource;
+        QString folder;
+        QString stored;
+    };
+    const Case cases[] = {
+        {false, QStringLiteral("/out"), QStringLiteral("/out/")},
+        {false, QStringLiteral("/out/"), QStringLiteral("/out/")},
+        {true, QStringLiteral("/out"), QStringLiteral("/out")},
+        {true, QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        m_settings = ConversionSettings();
+        m_settings.outputFolder = c.folder;
+        COption dialog(m_settings, IniPath());
+        (c.sameAsSource ? Control<QRadioButton>(dialog, 1080) : Control<QRadioButton>(dialog, 1081))->click();
+        Control<QComboBox>(dialog, 1088)->setCurrentIndex(9);
+        Control<QComboBox>(dialog, 1089)->setCurrentIndex(3);
+        Control<QComboBox>(dialog, 1090)->setCurrentIndex(16);
+        Control<QPushButton>(dialog, 1)->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.folder.toStdString();
+        EXPECT_EQ(m_settings.sameAsSource, c.sameAsSource ? 1 : 0);
+        EXPECT_EQ(m_settings.outputFolder, c.stored);
+        EXPECT_EQ(m_settings.sampleRateIndex, 9);
+        EXPECT_EQ(m_settings.channelMode, 3);
+        EXPECT_EQ(m_settings.bitrateIndex, 16);
+    }
+    EXPECT_TRUE(m_shown.isEmpty());
+}
+
+TEST_F(OptionTest, AnEmptyFolderIsRefusedAndCancelKeepsTheSettings)
+{
+    m_settings.outputFolder.clear();
+    m_settings.bitrateIndex = 5;
+    const ConversionSettings before = m_settings;
+    COption dialog(m_settings, IniPath());
+    dialog.show();
+    Control<QRadioButton>(dialog, 1081)->click();
+    Control<QComboBox>(dialog, 1090)->setCurrentIndex(16);
+    Control<QPushButton>(dialog, 1)->click();
+    EXPECT_EQ(m_shown, QStringList{QStringLiteral("Invalidate Output Folder!")});
+    EXPECT_TRUE(dialog.isVisible());
+    Control<QPushButton>(dialog, 2)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(m_settings.bitrateIndex, before.bitrateIndex);
+    EXPECT_EQ(m_settings.outputFolder, before.outputFolder);
+}
+
+TEST_F(OptionTest, AListWithoutASelectionKeepsThePreviousValue)
+{
+    m_settings.outputFolder = QStringLiteral("/out/");
+    m_settings.bitrateIndex = 40; // from a hand-edited file: no item has it
+    COption dialog(m_settings, IniPath());
+    EXPECT_EQ(Control<QComboBox>(dialog, 1090)->currentIndex(), -1);
+    Control<QPushButton>(dialog, 1)->click();
+    EXPECT_EQ(m_settings.bitrateIndex, 40);
+}
+
+TEST_F(OptionTest, TheChooserStartsAtTheStoredFolderAndOnlyShowsItsChoice)
+{
+    m_settings.outputFolder = QStringLiteral("/stored/");
+    COption dialog(m_settings, IniPath());
+    QString startedAt;
+    dialog.SetFolderChooser([&](QWidget*, const QString& start) -> std::optional<QString> {
+        startedAt = start;
+        return QStringLiteral("/chosen");
+    });
+    Control<QPushButton>(dialog, 1047)->click();
+    EXPECT_EQ(startedAt, QStringLiteral("/stored/"));
+    EXPECT_EQ(Control<QLineEdit>(dialog, 1012)->text(), QStringLiteral("/chosen"));
+    EXPECT_EQ(m_settings.outputFolder, QStringLiteral("/stored/"));
+    Control<QPushButton>(dialog, 1)->click();
+    EXPECT_EQ(m_settings.outputFolder, QStringLiteral("/chosen/"));
+}
+
+TEST_F(OptionTest, ResetDeletesTheFileAndPutsTheDefaultsInEffectEvenAfterCancel)
+{
+    QFile ini(IniPath());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[MP3]\nLameBits=16\n");
+    ini.close();
+    m_settings.bitrateIndex = 16;
+    m_settings.sameAsSource = 1;
+    m_settings.lastFolder = QStringLiteral("/music");
+    COption dialog(m_settings, IniPath());
+    int resets = 0;
+    QObject::connect(&dialog, &COption::settingsReset, [&] { ++resets; });
+
+    m_answer = QMessageBox::No;
+    Control<QPushButton>(dialog, 3)->click();
+    EXPECT_TRUE(QFile::exists(IniPath()));
+    EXPECT_EQ(resets, 0);
+
+    m_answer = QMessageBox::Yes;
+    Control<QPushButton>(dialog, 3)->click();
+    EXPECT_EQ(m_shown.last(), QStringLiteral("Reset ALL Options, Are You Sure?"));
+    EXPECT_FALSE(QFile::exists(IniPath()));
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(m_settings.bitrateIndex, 11);
+    EXPECT_EQ(m_settings.sameAsSource, 0);
+    EXPECT_EQ(m_settings.lastFolder, QString());
+    EXPECT_EQ(m_settings.outputFolder, DefaultOutputFolder());
+    EXPECT_EQ(Control<QComboBox>(dialog, 1090)->currentText(), QStringLiteral(" 128 kbits per second"));
+    EXPECT_TRUE(Control<QRadioButton>(dialog, 1081)->isChecked());
+    Control<QPushButton>(dialog, 2)->click();
+    EXPECT_EQ(m_settings.bitrateIndex, 11);
+}
+
+TEST_F(OptionTest, TheNoteSaysWhichBitRateTheEncoderUsesWhenTheFrequencyLacksTheChosenOne)
+{
+    COption dialog(m_settings, IniPath());
+    auto* note = Control<QLabel>(dialog, 1091);
+    Control<QComboBox>(dialog, 1090)->setCurrentIndex(11); // 128 kbit/s
+    Control<QComboBox>(dialog, 1088)->setCurrentIndex(2);  // 11025 Hz
+    EXPECT_EQ(note->text(), QStringLiteral("NOTE: 128 kbit/s is not available at 11025 Hz; using 64 kbit/s."));
+    Control<QComboBox>(dialog, 1088)->setCurrentIndex(8); // 44100 Hz
+    EXPECT_EQ(note->text(), QStringLiteral("NOTE: The Bitrate is Estimated  for Stereo 44100 Hz."));
+    Control<QComboBox>(dialog, 1090)->setCurrentIndex(0); // 8 kbit/s at 44100 Hz
+    EXPECT_EQ(note->text(), QStringLiteral("NOTE: 8 kbit/s is not available at 44100 Hz; using 32 kbit/s."));
+    Control<QComboBox>(dialog, 1088)->setCurrentIndex(0); // automatic: depends on each source
+    EXPECT_EQ(note->text(), QStringLiteral("NOTE: The Bitrate is Estimated  for Stereo 44100 Hz."));
+
+    dialog.show();
+    Control<QComboBox>(dialog, 1088)->setCurrentIndex(2);
+    Control<QComboBox>(dialog, 1090)->setCurrentIndex(11);
+    EXPECT_TRUE(dialog.grab().save(QStringLiteral(QV_SCREENSHOT_DIR "/options.png")));
+}
+
+} // namespace
