@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QSignalSpy>
@@ -68,11 +69,14 @@ protected:
         return rows;
     }
     void Run(int id) { ASSERT_TRUE(h.fileList->Commands().Run(id)); }
-    // What the list's editor does when the user has typed `name` over row's Name cell.
-    void EditName(int row, const QString& name)
+    // Rename File on the selected row, `name` typed into the editor it opens, and Enter.
+    void RenameTo(const QString& name)
     {
-        h.list->PutCellText(row, FLC_NAME, name);
-        Q_EMIT h.list->cellEdited(row, FLC_NAME);
+        Run(ID_FILE_RENAME);
+        ASSERT_TRUE(h.list->IsCellEditing());
+        h.list->CellEditor()->setText(name);
+        QTest::keyClick(h.list->CellEditor(), Qt::Key_Return);
+        EXPECT_FALSE(h.list->IsCellEditing());
     }
 
     QTemporaryDir m_dir;
@@ -109,14 +113,25 @@ std::function<void()> MakeUndeletable(const QString& path)
 
 } // namespace
 
-// The rename of an edited Name cell refuses a name that exists, leaves the folder or names
-// nothing; the old name comes back with "Fail to Rename File!" and no file changes. A good
-// name renames the file and leaves the record alone. Only the Name column renames.
-TEST_F(FileListCommandsTest, RenameThroughTheEditedCell)
+// Rename File opens the editor over the Name with the stem selected. The rename refuses a name
+// that exists, leaves the folder or names nothing; the old name comes back with "Fail to Rename
+// File!" and no file changes. A good name renames the file and leaves the record alone. Only the
+// Name column renames. The review picture shows the open editor.
+TEST_F(FileListCommandsTest, RenameThroughTheEditor)
 {
     AddFiles({"a.ogg", "b.ogg"});
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("sub"));
     const QByteArray bytesOfA = qvtest::FileListHarness::ReadBytes(m_dir.filePath("a.ogg"));
+    h.Window().show();
+    Select({0});
+    Run(ID_FILE_RENAME);
+    ASSERT_TRUE(h.list->IsCellEditing());
+    EXPECT_EQ(h.list->OriginalText(), "a.ogg");
+    EXPECT_EQ(h.list->CellEditor()->selectedText(), "a");
+    QDir().mkpath(QStringLiteral(QV_SCREENSHOT_DIR));
+    EXPECT_TRUE(h.Window().grab().save(QStringLiteral(QV_SCREENSHOT_DIR "/filelist-rename-editor.png")));
+    QTest::keyClick(h.list->CellEditor(), Qt::Key_Escape);
+
     struct Case {
         QString name;
         bool renames;
@@ -128,9 +143,7 @@ TEST_F(FileListCommandsTest, RenameThroughTheEditedCell)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         Select({0});
-        Run(ID_FILE_RENAME);
-        EXPECT_EQ(h.list->OriginalText(), current);
-        EditName(0, c.name);
+        RenameTo(c.name);
         EXPECT_EQ(h.TakeBoxTexts(), c.renames ? QStringList() : QStringList{"Fail to Rename File!"});
         if (c.renames)
             current = c.name;
@@ -164,8 +177,7 @@ TEST_F(FileListCommandsTest, NamesThatAreNotUtf8)
     Run(ID_REMOVE_DEAD);
     ASSERT_EQ(h.list->RowCount(), 1);
     Select({0});
-    Run(ID_FILE_RENAME);
-    EditName(0, QStringLiteral("caf\u00e9.ogg")); // now in UTF-8
+    RenameTo(QStringLiteral("caf\u00e9.ogg")); // now in UTF-8
     EXPECT_TRUE(h.boxes.empty());
     const QByteArray utf8Name = folder + "/caf\xc3\xa9.ogg";
     EXPECT_EQ(::access(latin1Name.constData(), F_OK), -1);
@@ -283,7 +295,8 @@ TEST_F(FileListCommandsTest, SelectNext)
 }
 
 // The status panes: the example of three files (1.00, 2.50 and 0.25 MB; 60, 60 and 30.9 s),
-// selected by a command and by the user; the empty list; the settings summary.
+// selected by a command and by the user; the empty list (with a review picture of its tip); the
+// settings summary.
 TEST_F(FileListCommandsTest, StatusPanes)
 {
     QSignalSpy texts(h.fileList, &CFileList::paneTextChanged);
@@ -305,6 +318,10 @@ TEST_F(FileListCommandsTest, StatusPanes)
     Run(ID_REMOVE_ALL);
     EXPECT_EQ(h.fileList->PaneText(0), "No file");
     EXPECT_EQ(h.fileList->PaneText(1), "No file selected");
+    // For review: the empty list shows a tip.
+    h.Window().show();
+    QDir().mkpath(QStringLiteral(QV_SCREENSHOT_DIR));
+    EXPECT_TRUE(h.Window().grab().save(QStringLiteral(QV_SCREENSHOT_DIR "/filelist-empty-tip.png")));
 
     ConversionSettings settings;
     settings.sampleRateIndex = 8;
@@ -401,7 +418,7 @@ TEST_F(FileListCommandsTest, DoubleClickConvertsTheSelection)
     EXPECT_EQ(SelectedRows(), std::vector<int>{1});
 }
 
-// The commands' keys work while the list has the focus.
+// The commands' keys work while the list has the focus, and not while its editor edits.
 TEST_F(FileListCommandsTest, KeysReachTheCommands)
 {
     AddRows({"/k/0.ogg", "/k/1.ogg", "/k/2.ogg", "/k/3.ogg"});
@@ -414,6 +431,10 @@ TEST_F(FileListCommandsTest, KeysReachTheCommands)
     EXPECT_EQ(h.Names(), (QStringList{"0.ogg", "2.ogg", "1.ogg", "3.ogg"}));
     QTest::keyClick(h.list, Qt::Key_F2);
     EXPECT_EQ(h.list->OriginalText(), "1.ogg");
+    ASSERT_TRUE(h.list->IsCellEditing());
+    QTest::keyClick(h.list->CellEditor(), Qt::Key_Delete); // the editor's key while it edits
+    QTest::keyClick(h.list->CellEditor(), Qt::Key_Escape);
+    EXPECT_EQ(h.list->RowCount(), 4);
     QTest::keyClick(h.list, Qt::Key_Delete);
     EXPECT_EQ(h.Names(), (QStringList{"0.ogg", "2.ogg", "3.ogg"}));
     QTest::keyClick(h.list, Qt::Key_A, Qt::ControlModifier);
