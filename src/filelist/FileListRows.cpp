@@ -8,6 +8,8 @@
 #include <QMimeDatabase>
 #include <QStyle>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -159,6 +161,20 @@ bool CFileListRows::RemoveRow(int row, bool selectFollowing)
         return false;
     RecountTotals();
     return true;
+}
+
+int CFileListRows::RemoveRows(std::vector<int> rows)
+{
+    if (!m_list)
+        return 0;
+    // From the last row up, so that the rows still to go keep their indexes.
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    int removed = 0;
+    for (const int row : rows)
+        removed += m_list->RemoveRow(row, false) ? 1 : 0;
+    RecountTotals();
+    return removed;
 }
 
 int CFileListRows::RemoveRowsMatching(int filter)

@@ -67,6 +67,9 @@ public:
     // Removes a row with its record; the totals follow. With `selectFollowing` the row after it
     // is selected first (CReportCtrl::RemoveRow). False for an invalid row.
     bool RemoveRow(int row, bool selectFollowing = false);
+    // Removes the given rows (any order; invalid and repeated ones are ignored) with their records;
+    // returns how many went.
+    int RemoveRows(std::vector<int> rows);
     // Removes the rows matching `filter` (RowState flags, as CReportCtrl::RemoveRowsMatching)
     // with their records; returns how many went.
     int RemoveRowsMatching(int filter);

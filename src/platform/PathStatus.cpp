@@ -18,6 +18,7 @@ PathStatus StatPath(const QString& path, bool followLinks)
         return status;
     status.exists = true;
     status.isDirectory = S_ISDIR(st.st_mode);
+    status.isFile = S_ISREG(st.st_mode);
     status.isSymLink = S_ISLNK(st.st_mode);
     status.device = quint64(st.st_dev);
     return status;

@@ -14,6 +14,7 @@
 struct PathStatus {
     bool exists = false;      // the call succeeded (a dangling link exists only when not followed)
     bool isDirectory = false; // a folder (through the link when links are followed)
+    bool isFile = false;      // a regular file (through the link when links are followed)
     bool isSymLink = false;   // a symbolic link itself (only when links are not followed)
     quint64 device = 0;       // the file system's device number; 0 when the path does not exist
 };

@@ -1,0 +1,120 @@
+#include "FileListStatus.h"
+
+#include "FileListRows.h"
+#include "app/SettingsSummary.h"
+#include "engine/NumberText.h"
+#include "reportctrl/ReportCtrl.h"
+
+#include <QItemSelectionModel>
+
+#include <algorithm>
+#include <cmath>
+
+QString HmsText(double seconds)
+{
+    // Beyond this the hours would not fit the integer; no list comes near it.
+    constexpr double kLimit = 9.0e15;
+    const long long whole = std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(std::min(seconds, kLimit))
+                                                                  : 0;
+    return QString::asprintf("%02lld:%02lld:%02lld", whole / 3600, whole % 3600 / 60, whole % 60);
+}
+
+QString FileTotalsText(int files, double sizeMB, double seconds)
+{
+    if (files == 0)
+        return QStringLiteral("No file");
+    return QStringLiteral("%1 file(s)   %2 MB   %3").arg(files).arg(FixedText(sizeMB, 2), HmsText(seconds));
+}
+
+QString SelectionTotalsText(int files, double sizeMB, double seconds)
+{
+    if (files == 0)
+        return QStringLiteral("No file selected");
+    return QStringLiteral("%1 file(s) selected, %2 MB   %3").arg(files).arg(FixedText(sizeMB, 2), HmsText(seconds));
+}
+
+CFileListStatus::CFileListStatus(CReportCtrl& list, const CFileListRows& rows, QObject* parent)
+    : QObject(parent), m_list(list), m_rows(rows)
+{
+    m_texts[kFilesPane] = m_tips[kFilesPane] = FileTotalsText(0, 0, 0);
+    m_texts[kSelectionPane] = SelectionTotalsText(0, 0, 0);
+    connect(list.selectionModel(), &QItemSelectionModel::selectionChanged, this, &CFileListStatus::OnSelectionChanged);
+}
+
+const QString& CFileListStatus::Text(int pane) const
+{
+    static const QString none;
+    return pane >= 0 && pane < kPaneCount ? m_texts[std::size_t(pane)] : none;
+}
+
+const QString& CFileListStatus::Tip(int pane) const
+{
+    static const QString none;
+    return pane >= 0 && pane < kPaneCount ? m_tips[std::size_t(pane)] : none;
+}
+
+void CFileListStatus::SetText(int pane, const QString& text)
+{
+    m_texts[std::size_t(pane)] = text;
+    Q_EMIT paneTextChanged(pane, text);
+}
+
+void CFileListStatus::SetTip(int pane, const QString& tip)
+{
+    m_tips[std::size_t(pane)] = tip;
+    Q_EMIT paneTipChanged(pane, tip);
+}
+
+void CFileListStatus::UpdateFileStatus()
+{
+    const QString text = FileTotalsText(m_rows.FileCount(), m_rows.TotalSizeMB(), m_rows.TotalSeconds());
+    m_list.RepaintStripes(false);
+    SetText(kFilesPane, text);
+    SetTip(kFilesPane, text);
+    UpdateSelectionStatus();
+}
+
+void CFileListStatus::UpdateSelectionStatus()
+{
+    int count = 0;
+    double sizeMB = 0;
+    double seconds = 0;
+    for (int row = m_list.NextMatchingRow(RS_SELECTED, -1); row >= 0; row = m_list.NextMatchingRow(RS_SELECTED, row)) {
+        ++count;
+        if (const AudioFileInfo* record = m_rows.Record(row)) {
+            sizeMB += record->sizeMB;
+            seconds += record->durationSeconds;
+        }
+    }
+    SetText(kSelectionPane, SelectionTotalsText(count, sizeMB, seconds));
+}
+
+void CFileListStatus::UpdateSettingsStatus(const ConversionSettings& settings)
+{
+    const QString text = QStringLiteral("  ") + SettingsSummary(settings);
+    SetText(kSettingsPane, text);
+    SetTip(kSettingsPane, text);
+}
+
+void CFileListStatus::ShowLoadFinished()
+{
+    const QString text = FileTotalsText(m_rows.FileCount(), m_rows.TotalSizeMB(), m_rows.TotalSeconds());
+    SetText(kFilesPane, text);
+    SetTip(kFilesPane, text);
+    SetText(kSelectionPane, QStringLiteral(" No file selected"));
+    SetTip(kSelectionPane, QStringLiteral("No file selected"));
+}
+
+void CFileListStatus::ShowListCleared()
+{
+    const QString text = FileTotalsText(0, 0, 0);
+    SetText(kFilesPane, text);
+    SetTip(kFilesPane, text);
+}
+
+void CFileListStatus::OnSelectionChanged()
+{
+    if (m_muted > 0 || m_loading || g_listBusy)
+        return;
+    UpdateSelectionStatus();
+}

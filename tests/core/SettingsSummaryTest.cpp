@@ -1,0 +1,33 @@
+// The settings summary of the status line, including stored indexes outside their tables.
+
+#include "app/SettingsSummary.h"
+
+#include <gtest/gtest.h>
+
+TEST(SettingsSummary, Texts)
+{
+    struct Case {
+        std::int16_t bitrateIndex, sampleRateIndex, channelMode, outputFormat;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {11, 0, CM_AUTOMATIC, kOutputFormatMp3, "MP3:  CBR 128 kbps; Automatic Frequency; Automatic Channel;"},
+        {0, 1, CM_MONO, kOutputFormatMp3, "MP3:  CBR   8 kbps;  8000 Hz; Mono;"},
+        {16, 9, CM_STEREO, kOutputFormatMp3, "MP3:  CBR 320 kbps; 48000 Hz; Stereo;"},
+        {5, 8, CM_JOINT_STEREO, kOutputFormatMp3, "MP3:  CBR  48 kbps; 44100 Hz; Joint Stereo;"},
+        {12, 2, CM_DUAL_CHANNEL, kOutputFormatMp3, "MP3:  CBR 160 kbps; 11025 Hz; Dual Channel;"},
+        {12, 2, 7, kOutputFormatMp3, "MP3:  CBR 160 kbps; 11025 Hz;"},
+        {12, 2, CM_MONO, 1, ""},
+        // Out of the tables: the defaults, never a read beyond them.
+        {-1, 10, CM_MONO, kOutputFormatMp3, "MP3:  CBR 128 kbps; Automatic Frequency; Mono;"},
+        {17, -3, CM_MONO, kOutputFormatMp3, "MP3:  CBR 128 kbps; Automatic Frequency; Mono;"},
+    };
+    for (const Case& c : cases) {
+        ConversionSettings settings;
+        settings.bitrateIndex = c.bitrateIndex;
+        settings.sampleRateIndex = c.sampleRateIndex;
+        settings.channelMode = c.channelMode;
+        settings.outputFormat = c.outputFormat;
+        EXPECT_EQ(SettingsSummary(settings).toStdString(), c.expected);
+    }
+}
