@@ -10,27 +10,28 @@
 #include <algorithm>
 #include <cmath>
 
-QString HmsText(double seconds)
+namespace {
+
+// Whole seconds of the totals, truncated; no list comes near the limit.
+QString TotalsClock(double seconds)
 {
-    // Beyond this the hours would not fit the integer; no list comes near it.
-    constexpr double kLimit = 9.0e15;
-    const long long whole = std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(std::min(seconds, kLimit))
-                                                                  : 0;
-    return QString::asprintf("%02lld:%02lld:%02lld", whole / 3600, whole % 3600 / 60, whole % 60);
+    return HmsText(seconds, HmsRounding::Truncate, 9'000'000'000'000'000LL);
 }
+
+} // namespace
 
 QString FileTotalsText(int files, double sizeMB, double seconds)
 {
     if (files == 0)
         return QStringLiteral("No file");
-    return QStringLiteral("%1 file(s)   %2 MB   %3").arg(files).arg(FixedText(sizeMB, 2), HmsText(seconds));
+    return QStringLiteral("%1 file(s)   %2 MB   %3").arg(files).arg(FixedText(sizeMB, 2), TotalsClock(seconds));
 }
 
 QString SelectionTotalsText(int files, double sizeMB, double seconds)
 {
     if (files == 0)
         return QStringLiteral("No file selected");
-    return QStringLiteral("%1 file(s) selected, %2 MB   %3").arg(files).arg(FixedText(sizeMB, 2), HmsText(seconds));
+    return QStringLiteral("%1 file(s) selected, %2 MB   %3").arg(files).arg(FixedText(sizeMB, 2), TotalsClock(seconds));
 }
 
 CFileListStatus::CFileListStatus(CReportCtrl& list, const CFileListRows& rows, QObject* parent)

@@ -18,9 +18,6 @@ class CFileListRows;
 class CReportCtrl;
 struct ConversionSettings;
 
-// "hh:mm:ss" of the whole seconds (hours may take more than two digits); 00:00:00 for values
-// below one second or not finite.
-QString HmsText(double seconds);
 // Pane 0: "<n> file(s)   <MB> MB   <hh:mm:ss>", or "No file" for none.
 QString FileTotalsText(int files, double sizeMB, double seconds);
 // Pane 1: "<n> file(s) selected, <MB> MB   <hh:mm:ss>", or "No file selected" for none.
