@@ -120,7 +120,7 @@ bool CFileList::IsBusy() const
 
 void CFileList::LoadTreeFolder(const QString& folder, Qt::KeyboardModifiers modifiers)
 {
-    if (!StatPath(folder).isDirectory)
+    if (!PathStatusOf(folder).isDirectory)
         return;
     LoadMode mode;
     mode.replace = !(modifiers & Qt::ShiftModifier);

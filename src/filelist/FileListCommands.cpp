@@ -179,7 +179,7 @@ void CFileListCommands::Open()
     if (row < 0)
         return;
     const QString path = FullPath(row);
-    if (StatPath(path).exists) {
+    if (PathStatusOf(path).exists) {
         if (!OpenWithDesktop(path)) {
             // Qt cannot tell a missing association from another failure: both end here.
             Ask(QMessageBox::Warning, {},
@@ -347,7 +347,7 @@ void CFileListCommands::RemoveDead()
     const CFileListStatus::Mute mute(m_status);
     std::vector<int> dead;
     for (int row = 0; row < m_list.RowCount(); ++row)
-        if (!StatPath(FullPath(row)).exists) // an unreadable file that exists stays
+        if (!PathStatusOf(FullPath(row)).exists) // an unreadable file that exists stays
             dead.push_back(row);
     {
         const ListUpdatesOff updatesOff(m_list);
@@ -394,7 +394,7 @@ void CFileListCommands::DeleteFiles()
     QStringList failures;
     for (int row = FirstSelectedRow(); row >= 0; row = m_list.NextMatchingRow(RS_SELECTED, row)) {
         const QString path = FullPath(row);
-        const PathStatus status = StatPath(path, false);
+        const PathStatus status = PathStatusOf(path, false);
         ShellResult result;
         if (!status.exists)
             result.error = ShellError::None; // already gone

@@ -62,11 +62,11 @@ private:
         switch (item.kind) {
         case LoadItem::Kind::Folder: ScanAndAdd(item.path, item.recursive); break;
         case LoadItem::Kind::File:
-            if (StatPath(item.path).isFile)
+            if (PathStatusOf(item.path).isFile)
                 Add(item.path);
             break;
         case LoadItem::Kind::Dropped: {
-            const PathStatus status = StatPath(item.path);
+            const PathStatus status = PathStatusOf(item.path);
             if (status.isDirectory)
                 ScanAndAdd(item.path, true);
             else if (status.isFile && FileTypeForName(item.path.mid(item.path.lastIndexOf(u'/') + 1)) != 0)

@@ -23,7 +23,7 @@ namespace {
 // The device of the folder, or nullopt when it cannot be read (or there is no path).
 std::optional<quint64> DeviceOf(const QString& path)
 {
-    const PathStatus status = StatPath(path);
+    const PathStatus status = PathStatusOf(path);
     if (!status.exists)
         return std::nullopt;
     return status.device;
@@ -232,7 +232,7 @@ void CFileTreeCtrl::OnCurrentChanged(const QModelIndex& current, const QModelInd
     }
     const FolderTreeModel::Kind kind = m_model->KindOf(current);
     const QString path = m_model->PathOf(current);
-    if (kind == FolderTreeModel::Kind::Folder && !StatPath(path).exists) {
+    if (kind == FolderTreeModel::Kind::Folder && !PathStatusOf(path).exists) {
         // The folder vanished: drop it once this notification is over, and let its parent take
         // the selection (which reports the parent's folder).
         QTimer::singleShot(0, this, [this, item = QPersistentModelIndex(current)] {
@@ -411,7 +411,7 @@ bool CFileTreeCtrl::Delete(const QModelIndex& index, bool permanently)
             Tell(title,
                  QStringLiteral("The folder \"%1\" could not be deleted: %2.").arg(name, ShellErrorText(result)));
         // A folder that is gone after all (deleted meanwhile) still loses its item below.
-        if (StatPath(path, false).exists) {
+        if (PathStatusOf(path, false).exists) {
             if (isExpanded(item))
                 collapse(item); // a partial delete: read what is left on the next expansion
             return false;
@@ -438,7 +438,7 @@ QModelIndex CFileTreeCtrl::CreateFolder(const QModelIndex& parent, QString& name
     if (kind == FolderTreeModel::Kind::Network || kind == FolderTreeModel::Kind::NetworkPlace)
         return {};
     const QString parentPath = m_model->PathOf(parent);
-    if (parentPath.isEmpty() || !StatPath(parentPath).isDirectory)
+    if (parentPath.isEmpty() || !PathStatusOf(parentPath).isDirectory)
         return {};
     const ShellResult result = name.isEmpty() ? CreateUniqueFolder(parentPath) : CreateNamedFolder(parentPath, name);
     if (!result.Ok())

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-PathStatus StatPath(const QString& path, bool followLinks)
+PathStatus PathStatusOf(const QString& path, bool followLinks)
 {
     PathStatus status;
     if (path.isEmpty())

@@ -19,8 +19,9 @@ struct PathStatus {
     quint64 device = 0;       // the file system's device number; 0 when the path does not exist
 };
 
-// stat (followLinks) or lstat of path. An empty path does not exist.
-PathStatus StatPath(const QString& path, bool followLinks = true);
+// stat (followLinks) or lstat of path. An empty path does not exist. (The core keeps its own
+// StatPath in engine/SystemFiles.h for the engine and the probe.)
+PathStatus PathStatusOf(const QString& path, bool followLinks = true);
 
 // The folder can be listed and entered by this user (read and search permission).
 bool CanEnterFolder(const QString& path);
