@@ -82,6 +82,9 @@ int CKestroApp::Run(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    // Caught from here on: a signal that comes before the window exists waits in its pipe until
+    // the event loop runs, and then closes the window as usual.
+    TerminationSignals signals;
     QApplication::setOrganizationName(QStringLiteral("Tessaloom Corporation"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLVANE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillvane"));
@@ -111,7 +114,6 @@ int CKestroApp::Run(int argc, char** argv)
 
     CKestroDlg window;
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &CKestroDlg::Activate);
-    TerminationSignals signals;
     QObject::connect(&signals, &TerminationSignals::terminationRequested, &window, &CKestroDlg::RequestShutdown);
     window.ShowAtStart();
     if (!paths.isEmpty())
