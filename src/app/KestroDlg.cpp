@@ -143,8 +143,7 @@ void CKestroDlg::ShowAtStart()
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             setGeometry(screen->availableGeometry());
         showMaximized();
-    }
-    else if (!isVisible())
+    } else if (!isVisible())
         show();
 }
 
