@@ -21,6 +21,10 @@ const QString kLastFolderKey = QStringLiteral("LastDir");
 const QString kBitrateKey = QStringLiteral("LameBits");
 const QString kChannelModeKey = QStringLiteral("LameChannel");
 const QString kSampleRateKey = QStringLiteral("Freq");
+const QString kBatchSection = QStringLiteral("BATCH");
+const QString kJobsKey = QStringLiteral("Jobs");
+const QString kStopOnErrorKey = QStringLiteral("StopOnError");
+const QString kIfExistsKey = QStringLiteral("IfExists");
 
 // The index stored under `key`, or `fallback` when it is missing, has no number or lies
 // outside 0..count-1 (a missing key reads as "", which has no number). Compared as int, so a
@@ -32,6 +36,14 @@ std::int16_t ReadIndex(const IniFile& ini, const QString& section, const QString
     if (!value || *value < 0 || *value >= int(count))
         return fallback;
     return std::int16_t(*value);
+}
+
+// A flag stored under `key`: any number but 0 reads as 1; `fallback` when it is missing or has
+// no number.
+std::int32_t ReadFlag(const IniFile& ini, const QString& section, const QString& key, std::int32_t fallback)
+{
+    const std::optional<int> value = ParseLeadingInt(ini.ReadString(section, key, QString()));
+    return value ? (*value != 0 ? 1 : 0) : fallback;
 }
 
 QString ExistingFolder(QStandardPaths::StandardLocation location)
@@ -81,6 +93,9 @@ bool LoadSettings(ConversionSettings& settings, const QString& path)
     settings.sampleRateIndex = ReadIndex(ini, kMp3Section, kSampleRateKey, kSampleRateTable.size(), 0);
     settings.outputFolder = ini.ReadString(kOutputSection, kOutputFolderKey, DefaultOutputFolder());
     settings.lastFolder = ini.ReadString(kOutputSection, kLastFolderKey, QString());
+    settings.jobs = ReadIndex(ini, kBatchSection, kJobsKey, kMaxJobs + 1, 0);
+    settings.stopOnError = ReadFlag(ini, kBatchSection, kStopOnErrorKey, 1);
+    settings.ifExists = ReadIndex(ini, kBatchSection, kIfExistsKey, kIfExistsSkip + 1, kIfExistsNewName);
     return readable;
 }
 
@@ -97,6 +112,9 @@ bool SaveSettings(const ConversionSettings& settings, const QString& path)
     ini.WriteInt(kMp3Section, kBitrateKey, settings.bitrateIndex);
     ini.WriteInt(kMp3Section, kChannelModeKey, settings.channelMode);
     ini.WriteInt(kMp3Section, kSampleRateKey, settings.sampleRateIndex);
+    ini.WriteInt(kBatchSection, kJobsKey, settings.jobs);
+    ini.WriteInt(kBatchSection, kStopOnErrorKey, settings.stopOnError);
+    ini.WriteInt(kBatchSection, kIfExistsKey, settings.ifExists);
     return ini.Save(path);
 }
 

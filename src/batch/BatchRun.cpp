@@ -14,9 +14,25 @@ std::uint64_t TotalSamples(const std::vector<CConversionTask>& tasks)
     return total;
 }
 
+BatchOptions Resolved(BatchOptions options, std::size_t tasks)
+{
+    options.jobs = JobsAtOnce(options.jobs, tasks);
+    return options;
+}
+
 } // namespace
 
-BatchRun::BatchRun(std::vector<CConversionTask> tasks, BatchOutlet& outlet) : m_tasks(std::move(tasks)), m_state(outlet)
+BatchOptions BatchOptionsFor(const ConversionSettings& settings)
+{
+    BatchOptions options;
+    options.jobs = settings.jobs;
+    options.stopOnError = settings.stopOnError != 0;
+    options.skipExisting = settings.ifExists == kIfExistsSkip;
+    return options;
+}
+
+BatchRun::BatchRun(std::vector<CConversionTask> tasks, BatchOutlet& outlet, BatchOptions options)
+    : m_tasks(std::move(tasks)), m_state(outlet, Resolved(options, m_tasks.size()))
 {
     m_state.m_overallTotal = TotalSamples(m_tasks);
 }
@@ -35,7 +51,7 @@ void BatchRun::Start(std::chrono::milliseconds startDelay)
     m_runnerActive.store(true);
     try {
         m_runner = std::thread([this, startDelay] {
-            m_finished.store(BatchRunnerMain(m_state, m_tasks, startDelay));
+            m_finished.store(BatchRunnerMain(m_state, m_tasks, startDelay, m_outcomes));
             m_runnerActive.store(false);
             m_state.outlet.OnRunnerEnded();
         });

@@ -1,24 +1,33 @@
 #pragma once
 // A batch of conversion jobs at work, for the progress window and the command line alike: it
 // owns the jobs, the batch's state and the runner thread, which runs the jobs one after another
-// (BatchRunnerMain). Whoever shows the batch observes it through its BatchOutlet.
+// or several at once (BatchRunnerMain). Whoever shows the batch observes it through its
+// BatchOutlet.
 //
 // Threads: the owner (the GUI thread, the command line's worker) constructs, starts, waits for
 // and destroys it; IsRunning, IsStopped, Finished, IsPaused, SetPaused and RequestStop touch
 // only atomics and may be called from any thread. The runner thread reads the jobs (fixed once
-// constructed) and works on the state with the stage threads, as BatchState.h says.
+// constructed) and works on the state with its job threads and the stage threads, as
+// BatchState.h says; it alone writes the outcomes, which the owner reads once IsRunning is false.
 
 #include "engine/BatchState.h"
+#include "engine/ConversionSettings.h"
 #include "engine/ConversionTask.h"
+#include "engine/JobOutcome.h"
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
 
+// The options a batch takes from the user's settings (Jobs, StopOnError, IfExists).
+BatchOptions BatchOptionsFor(const ConversionSettings& settings);
+
 class BatchRun {
 public:
-    BatchRun(std::vector<CConversionTask> tasks, BatchOutlet& outlet);
+    // `options.jobs` may be 0 (automatic); the batch keeps the number of files it converts at
+    // once (JobsAtOnce), never more than it has jobs.
+    BatchRun(std::vector<CConversionTask> tasks, BatchOutlet& outlet, BatchOptions options = {});
     // Stops the batch and waits for the runner thread.
     ~BatchRun();
     BatchRun(const BatchRun&) = delete;
@@ -48,6 +57,11 @@ public:
 
     const std::vector<CConversionTask>& Tasks() const { return m_tasks; }
     const BatchState& State() const { return m_state; }
+    // Files converted at once.
+    int Jobs() const { return m_state.options.jobs; }
+    // What became of each job, in the jobs' order; complete once IsRunning is false after a
+    // Start (empty before).
+    const std::vector<JobOutcome>& Outcomes() const { return m_outcomes; }
 
 private:
     const std::vector<CConversionTask> m_tasks;
@@ -55,5 +69,6 @@ private:
     bool m_started = false; // owner thread only
     std::atomic<bool> m_runnerActive{false};
     std::atomic<bool> m_finished{false};
+    std::vector<JobOutcome> m_outcomes; // the runner thread's until it has ended
     std::thread m_runner;
 };

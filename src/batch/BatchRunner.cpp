@@ -1,11 +1,10 @@
 #include "BatchRunner.h"
 
-#include "engine/ConversionJob.h"
-#include "engine/DestinationFile.h"
-#include "engine/JobContext.h"
-#include "engine/SystemFiles.h"
+#include "BatchJob.h"
 
-#include <cerrno>
+#include <memory>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -19,100 +18,115 @@ double SecondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Audio seconds per wall-clock second; 0 before any time has passed.
-double Speed(double audioSeconds, double elapsed)
-{
-    return elapsed > 0 ? audioSeconds / elapsed : 0.0;
-}
+// What the runner's threads share while they work through a batch.
+// Threads: every job thread; m_next under m_dispatch, m_ended under m_blocks, names guards
+// itself, each outcome is written by the thread that ran its job (and read after the join).
+class JobQueue {
+public:
+    JobQueue(BatchState& batch, const std::vector<CConversionTask>& tasks, std::vector<JobOutcome>& outcomes)
+        : m_batch(batch), m_tasks(tasks), m_outcomes(outcomes)
+    {
+    }
+
+    // A job thread's work: takes the next job while the batch runs, prepares it (in the jobs'
+    // order, so that colliding names are numbered in that order too), converts it, and writes
+    // its end.
+    void Work()
+    {
+        for (;;) {
+            std::unique_ptr<BatchJob> job;
+            bool prepared = false;
+            {
+                const std::lock_guard lock(m_dispatch);
+                if (m_next >= Count() || !m_batch.m_running.load())
+                    return;
+                const int index = m_next++;
+                job = std::make_unique<BatchJob>(m_batch, m_tasks[std::size_t(index)], index, Count());
+                prepared = job->Prepare(m_names);
+            }
+            if (prepared)
+                job->Convert();
+            End(*job);
+        }
+    }
+
+private:
+    int Count() const { return int(m_tasks.size()); }
+
+    // Writes the job's block and its outcome, together, so that no other job's lines come
+    // between them.
+    void End(BatchJob& job)
+    {
+        const std::lock_guard lock(m_blocks);
+        job.Log().Flush();
+        m_outcomes[std::size_t(job.Outcome().index)] = job.Outcome();
+        m_batch.outlet.OnJobEnded(job.Outcome());
+        ++m_ended;
+        if (m_batch.Parallel())
+            m_batch.outlet.OnTitle(QStringLiteral("Converting %1/%2").arg(m_ended).arg(Count()));
+    }
+
+    BatchState& m_batch;
+    const std::vector<CConversionTask>& m_tasks;
+    std::vector<JobOutcome>& m_outcomes;
+    ReservedNames m_names;
+    std::mutex m_dispatch;
+    int m_next = 0;
+    std::mutex m_blocks;
+    int m_ended = 0;
+};
 
 void Info(BatchState& batch, const QString& text)
 {
     PostLogLine(batch, text, LOG_INFO);
 }
 
-// Runs one job; false when it failed or the batch was stopped. `currentSeconds` receives the
-// seconds of audio it encoded.
-bool RunJob(BatchState& batch, CConversionTask job, double* currentSeconds)
-{
-    const QString folder = FolderOfPath(job.destinationPath);
-    if (!CreateFolderTree(folder)) {
-        PostLogLine(batch, QStringLiteral("Fail to create folder %1 !").arg(folder), LOG_ERROR);
-        batch.m_running.store(0);
-        return false;
-    }
-
-    const QString reserved = MakeUniquePath(job.destinationPath);
-    if (reserved.isEmpty()) {
-        PostLogLine(batch,
-                    QStringLiteral("Error creating file %1: %2").arg(job.destinationPath, SystemErrorText(errno)),
-                    LOG_ERROR);
-        batch.m_running.store(0);
-        PostLogLine(batch, QStringLiteral("Converting status: ERROR."), LOG_ERROR);
-        return false;
-    }
-    job.destinationPath = reserved;
-    job.destinationReserved = true;
-
-    batch.outlet.OnPaths(job.sourcePath, job.destinationPath);
-    Info(batch, QStringLiteral("Start a new converting task."));
-    Info(batch, QStringLiteral("Source:  %1.").arg(job.sourcePath));
-    Info(batch, QStringLiteral("Destination: %1.").arg(job.destinationPath));
-
-    {
-        JobContext context(job, batch);
-        if (!RunConversionJob(context))
-            batch.m_running.store(0);
-        context.JoinStages();
-        *currentSeconds = context.m_currentSeconds.load();
-    }
-
-    if (!batch.m_running.load()) {
-        // The reserved name belongs to this job: nothing else was ever in that file.
-        if (RemoveFile(job.destinationPath))
-            Info(batch, QStringLiteral("Removed the incomplete file %1").arg(job.destinationPath));
-        if (batch.m_interrupted.load())
-            PostLogLine(batch, QStringLiteral("Interrupted."), LOG_ERROR);
-        PostLogLine(batch, QStringLiteral("Converting status: ERROR."), LOG_ERROR);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
-QString FormatSeconds(double seconds)
-{
-    return QString::asprintf("%.2f", seconds);
-}
-
-bool BatchRunnerMain(BatchState& batch, const std::vector<CConversionTask>& tasks, std::chrono::milliseconds startDelay)
+bool BatchRunnerMain(BatchState& batch, const std::vector<CConversionTask>& tasks, std::chrono::milliseconds startDelay,
+                     std::vector<JobOutcome>& outcomes)
 {
     std::this_thread::sleep_for(startDelay);
     batch.outlet.OnBatchStarted();
     const Clock::time_point batchStart = Clock::now();
     const int count = int(tasks.size());
 
-    for (int index = 0; index < count && batch.m_running.load(); ++index) {
-        Info(batch, kSeparator);
-        const Clock::time_point fileStart = Clock::now();
-        batch.outlet.OnTitle(QStringLiteral("Converting %1/%2").arg(index + 1).arg(count));
-        double currentSeconds = 0;
-        if (!RunJob(batch, tasks[std::size_t(index)], &currentSeconds))
-            break;
-        const double elapsed = SecondsSince(fileStart);
-        Info(batch, QStringLiteral("Time elapsed %1 secs, speed %2x.")
-                        .arg(FormatSeconds(elapsed), FormatSeconds(Speed(currentSeconds, elapsed))));
-        Info(batch, QStringLiteral("Converting status: OK."));
+    // Until a job has run, each one counts as never started.
+    outcomes.assign(tasks.size(), JobOutcome{});
+    for (int index = 0; index < count; ++index) {
+        outcomes[std::size_t(index)].index = index;
+        outcomes[std::size_t(index)].source = tasks[std::size_t(index)].sourcePath;
     }
 
-    if (!batch.m_running.load())
-        return false;
-    if (count > 1) {
-        const double elapsed = SecondsSince(batchStart);
+    if (batch.Parallel())
+        batch.outlet.OnTitle(QStringLiteral("Converting 0/%1").arg(count));
+    JobQueue queue(batch, tasks, outcomes);
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < batch.options.jobs; ++i) {
+        try {
+            helpers.emplace_back([&queue] { queue.Work(); });
+        } catch (const std::system_error&) {
+            break; // fewer threads: the jobs still all run
+        }
+    }
+    queue.Work();
+    for (std::thread& helper : helpers)
+        helper.join();
+
+    for (JobOutcome& outcome : outcomes)
+        if (outcome.status == JobStatus::Interrupted && outcome.reason.isEmpty())
+            outcome.reason = InterruptedReason(batch, false);
+
+    const bool finished = batch.m_running.load() != 0;
+    const double elapsed = SecondsSince(batchStart);
+    const double audioSeconds = batch.m_overallSeconds.load();
+    if (finished && count > 1) {
         Info(batch, kSeparator);
         Info(batch, QStringLiteral("Total time elapsed %1 secs, overall speed %2x.")
-                        .arg(FormatSeconds(elapsed), FormatSeconds(Speed(batch.m_overallSeconds.load(), elapsed))));
+                        .arg(FormatSeconds(elapsed), FormatSeconds(elapsed > 0 ? audioSeconds / elapsed : 0.0)));
     }
-    batch.outlet.OnFinished();
-    return true;
+    batch.outlet.OnSummary(Summarize(outcomes, elapsed, audioSeconds));
+    if (finished)
+        batch.outlet.OnFinished();
+    return finished;
 }

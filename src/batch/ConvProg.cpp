@@ -1,5 +1,6 @@
 #include "ConvProg.h"
 
+#include "FailedFilesList.h"
 #include "engine/DestinationFile.h"
 #include "engine/FileNameCodec.h"
 #include "engine/NumberText.h"
@@ -32,6 +33,8 @@ const QEvent::Type kBatchStartedEvent = QEvent::Type(QvEvent::kUserBase + 111);
 const QEvent::Type kTitleEvent = QEvent::Type(QvEvent::kUserBase + 112);
 const QEvent::Type kPathsEvent = QEvent::Type(QvEvent::kUserBase + 113);
 const QEvent::Type kRunnerEndedEvent = QEvent::Type(QvEvent::kUserBase + 114);
+const QEvent::Type kJobEndedEvent = QEvent::Type(QvEvent::kUserBase + 115);
+const QEvent::Type kSummaryEvent = QEvent::Type(QvEvent::kUserBase + 116);
 
 struct LogLine {
     QString text;
@@ -47,6 +50,7 @@ constexpr std::uint32_t kOddRowBack = 0xFCF5F3;
 constexpr std::uint32_t kInfoText = 0xFF0000;  // blue
 constexpr std::uint32_t kErrorText = 0x0000FF; // red
 const char kPlacementEntry[] = "{104A7F6F-FFA3-4293-B808-9578D46FEC55}";
+constexpr int kLogNumberRole = Qt::UserRole + 1; // the row's number, as column 1 shows it
 
 // Numbering of log rows and counting of progress messages, for every batch of the process.
 // GUI thread only.
@@ -77,7 +81,7 @@ QString CConvProg::FormatHms(double seconds)
 }
 
 CConvProg::CConvProg(std::vector<CConversionTask> tasks, const ConversionSettings& settings, QWidget* parent)
-    : CResizeDlg(parent), m_settings(settings), m_run(std::move(tasks), *this)
+    : CResizeDlg(parent), m_settings(settings), m_run(std::move(tasks), *this, BatchOptionsFor(settings))
 {
     // Every job of a batch writes into the same folder unless it writes beside its source.
     if (!m_run.Tasks().empty())
@@ -211,6 +215,11 @@ void CConvProg::BuildControls()
     connect(m_pauseButton, &QPushButton::clicked, this, &CConvProg::OnPauseButton);
     connect(m_cancelButton, &QPushButton::clicked, this, &CConvProg::OnCancelButton);
 
+    m_failedFiles = new FailedFilesList(this);
+    m_failedFiles->setObjectName(QStringLiteral("idc_1097"));
+    m_failedFiles->hide();
+    connect(m_failedFiles, &FailedFilesList::blockChosen, this, &CConvProg::SelectLogRows);
+
     m_logColumnTimer = new QTimer(this);
     m_logColumnTimer->setInterval(1000);
     connect(m_logColumnTimer, &QTimer::timeout, this, [this] {
@@ -269,6 +278,16 @@ void CConvProg::OnPaths(const QString& source, const QString& destination)
     PostPayload(this, kPathsEvent, Paths{source, destination, Clock::now()});
 }
 
+void CConvProg::OnJobEnded(const JobOutcome& outcome)
+{
+    PostPayload(this, kJobEndedEvent, outcome);
+}
+
+void CConvProg::OnSummary(const BatchSummary& summary)
+{
+    PostPayload(this, kSummaryEvent, summary);
+}
+
 void CConvProg::OnFinished()
 {
     PostPayload(this, QvEvent::ConvFinished, 0);
@@ -294,6 +313,7 @@ bool CConvProg::event(QEvent* event)
         Finish();
     } else if (type == kBatchStartedEvent) {
         m_batchStart = m_fileStart = PayloadOf<Clock::time_point>(event);
+        m_blockFirstRow = g_logCounter + 1;
         m_logColumnTimer->start();
     } else if (type == kTitleEvent) {
         if (!m_closeRequested)
@@ -311,6 +331,12 @@ bool CConvProg::event(QEvent* event)
         box->open();
     } else if (type == kRunnerEndedEvent) {
         RunnerEnded();
+    } else if (type == kJobEndedEvent) {
+        JobEnded(PayloadOf<JobOutcome>(event));
+    } else if (type == kSummaryEvent) {
+        const BatchSummary& summary = PayloadOf<BatchSummary>(event);
+        const bool clean = summary.failed == 0 && summary.interrupted == 0;
+        AppendLogLine(SummaryLine(summary), clean ? LOG_INFO : LOG_ERROR);
     } else {
         return CResizeDlg::event(event);
     }
@@ -322,6 +348,7 @@ void CConvProg::AppendLogLine(const QString& text, LogCode code)
     ++g_logCounter;
     auto* item = new QTreeWidgetItem;
     item->setData(0, Qt::UserRole, int(code));
+    item->setData(0, kLogNumberRole, g_logCounter);
     item->setText(1, QString::asprintf("%03d ", g_logCounter));
     item->setText(2, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     item->setText(3, text);
@@ -349,19 +376,71 @@ void CConvProg::ShowProgress(const ProgressReport& report)
     if (g_progressMessages % 10 != 0 || !m_fileStart || !m_batchStart)
         return;
 
-    const double h = SecondsSince(*m_fileStart);
     const double m = SecondsSince(*m_batchStart);
-    if (h <= 0.1)
-        return;
-    m_currentElapsedValue->setText(FormatHms(h));
-    if (p > 0)
-        m_currentEtaValue->setText(FormatHms((100.0 - p) * h / p));
+    if (m_run.Jobs() > 1) {
+        // The files in flight together: each goes at its own pace, the batch measured them.
+        if (report.filesInFlight == 0 || report.inFlightElapsed <= 0.1f)
+            return;
+        m_currentElapsedValue->setText(FormatHms(report.inFlightElapsed));
+        if (report.inFlightEta >= 0)
+            m_currentEtaValue->setText(FormatHms(report.inFlightEta));
+        m_currentSpeedValue->setText(QString::asprintf(" %5.2fx", double(report.inFlightSpeed)));
+    } else {
+        const double h = SecondsSince(*m_fileStart);
+        if (h <= 0.1)
+            return;
+        m_currentElapsedValue->setText(FormatHms(h));
+        if (p > 0)
+            m_currentEtaValue->setText(FormatHms((100.0 - p) * h / p));
+        m_currentSpeedValue->setText(Speed(report.currentSeconds, h));
+    }
     m_overallElapsedValue->setText(FormatHms(m));
     if (o > 0)
         m_overallEtaValue->setText(FormatHms((100.0 - o) * m / o));
-    m_currentSpeedValue->setText(Speed(report.currentSeconds, h));
     m_overallSpeedValue->setText(Speed(report.overallSeconds, m));
     m_taskbar.SetValue(int(o), 100);
+}
+
+void CConvProg::JobEnded(const JobOutcome& outcome)
+{
+    // The job's lines are the rows since the previous job ended: they came as one block.
+    const int firstRow = m_blockFirstRow;
+    m_blockFirstRow = g_logCounter + 1;
+    if (outcome.status != JobStatus::Failed)
+        return;
+    ++m_failedCount;
+    m_failedFiles->AddFile(outcome.source, outcome.reason, firstRow, g_logCounter);
+}
+
+void CConvProg::ShowFailedFiles()
+{
+    // The list takes the lower third of the log's place and keeps its height when the window
+    // is resized; the log takes the rest.
+    const QRect area = m_log->geometry();
+    const int gap = DialogUnits(font()).Y(3);
+    const int height = std::max(area.height() / 3, m_failedFiles->fontMetrics().height() * 4);
+    m_log->setGeometry(area.adjusted(0, 0, 0, -(height + gap)));
+    m_failedFiles->setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
+    AnchorControl(m_log, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH);
+    AnchorControl(m_failedFiles, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_MOVE, ANCHOR_MOVE);
+    m_failedFiles->show();
+}
+
+void CConvProg::SelectLogRows(int firstRow, int lastRow)
+{
+    m_log->clearSelection();
+    QTreeWidgetItem* first = nullptr;
+    for (int i = 0; i < m_log->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_log->topLevelItem(i);
+        const int number = item->data(0, kLogNumberRole).toInt();
+        if (number < firstRow || number > lastRow)
+            continue;
+        item->setSelected(true);
+        if (!first)
+            first = item;
+    }
+    if (first)
+        m_log->scrollToItem(first, QAbstractItemView::PositionAtTop);
 }
 
 void CConvProg::Finish()
@@ -377,7 +456,14 @@ void CConvProg::Finish()
     m_pauseButton->setText(QStringLiteral("Open Dir"));
     m_cancelButton->setText(QStringLiteral("Finish"));
     setWindowTitle(QStringLiteral("Finished Converting"));
-    AppendLogLine(QStringLiteral("Finished converting, all done ^_^"), LOG_INFO);
+    if (m_failedCount == 0) {
+        AppendLogLine(QStringLiteral("Finished converting, all done ^_^"), LOG_INFO);
+    } else {
+        AppendLogLine(m_failedCount == 1 ? QStringLiteral("Finished converting, 1 file failed.")
+                                         : QStringLiteral("Finished converting, %1 files failed.").arg(m_failedCount),
+                      LOG_ERROR);
+        ShowFailedFiles();
+    }
     m_taskbar.SetValue(100, 100);
 }
 

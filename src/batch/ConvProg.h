@@ -1,7 +1,12 @@
 #pragma once
 // The conversion progress window: runs a batch (BatchRun) and shows its progress, speed,
 // times, paths and a coloured log; offers Pause/Resume, Cancel and Clear while it runs, and
-// Open Dir and Finish after a normal end.
+// Open Dir and Finish after a normal end. The batch's account ends the log; when files failed
+// and the batch went on, the finished window lists them, and a click on one selects its lines.
+//
+// With several files at once, Current Progress shows the files in flight together, Source and
+// Destination the file that started last, the title counts the files that have ended, and each
+// file's lines come as one block when it ends. With one file at a time none of that changes.
 
 #include "BatchRun.h"
 #include "engine/BatchOutlet.h"
@@ -14,6 +19,7 @@
 #include <functional>
 #include <optional>
 
+class FailedFilesList;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -52,6 +58,8 @@ public:
     void OnBatchStarted() override;
     void OnTitle(const QString& title) override;
     void OnPaths(const QString& source, const QString& destination) override;
+    void OnJobEnded(const JobOutcome& outcome) override;
+    void OnSummary(const BatchSummary& summary) override;
     void OnFinished() override;
     void OnRunnerEnded() override;
 
@@ -74,7 +82,12 @@ private:
     bool Converting() const { return !m_finished && !m_run.IsStopped(); }
     void AppendLogLine(const QString& text, LogCode code);
     void ShowProgress(const ProgressReport& report);
+    void JobEnded(const JobOutcome& outcome);
     void Finish();
+    // Shows the failed files below the log.
+    void ShowFailedFiles();
+    // Selects the log rows numbered `firstRow` to `lastRow` (those still there).
+    void SelectLogRows(int firstRow, int lastRow);
     void RunnerEnded();
     void OnPauseButton();
     void OnCancelButton();
@@ -97,6 +110,7 @@ private:
     QPushButton* m_pauseButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
     QTimer* m_logColumnTimer = nullptr;
+    FailedFilesList* m_failedFiles = nullptr; // hidden until a finished batch has failed files
 
     const ConversionSettings m_settings;
     TaskbarProgress m_taskbar;
@@ -107,6 +121,8 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_batchStart;
     std::optional<std::chrono::steady_clock::time_point> m_fileStart;
     QString m_destinationFolder; // where the batch writes: Open Dir shows it
+    int m_blockFirstRow = 1;     // the number of the first log row of the job that ends next
+    int m_failedCount = 0;
     // Last: destroyed first, so that the batch has ended before anything it reports to.
     BatchRun m_run;
 };

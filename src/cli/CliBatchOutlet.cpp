@@ -92,8 +92,37 @@ void CliBatchOutlet::OnTitle(const QString& title)
 void CliBatchOutlet::OnPaths(const QString& source, const QString&)
 {
     const std::lock_guard lock(m_outputMutex);
-    m_currentFile = source.mid(source.lastIndexOf(u'/') + 1);
+    m_inFlight << source;
+    ShowNamesLocked();
     m_currentPercent = 0;
+}
+
+void CliBatchOutlet::OnJobEnded(const JobOutcome& outcome)
+{
+    const std::lock_guard lock(m_outputMutex);
+    // With one file at a time its name stays until the next one starts.
+    if (m_inFlight.removeOne(outcome.source) && !m_inFlight.isEmpty())
+        ShowNamesLocked();
+}
+
+void CliBatchOutlet::ShowNamesLocked()
+{
+    QStringList names;
+    for (const QString& source : m_inFlight)
+        names << source.mid(source.lastIndexOf(u'/') + 1);
+    m_shownNames = names.join(QStringLiteral(", "));
+}
+
+void CliBatchOutlet::OnSummary(const BatchSummary& summary)
+{
+    const std::lock_guard lock(m_outputMutex);
+    m_summary = summary;
+}
+
+BatchSummary CliBatchOutlet::Summary() const
+{
+    const std::lock_guard lock(m_outputMutex);
+    return m_summary;
 }
 
 void CliBatchOutlet::OnFinished()
@@ -148,7 +177,7 @@ void CliBatchOutlet::DrawProgressLocked()
     const QStringList details = {
         QString::number(m_currentPercent, 'f', 0) + u'%', QStringLiteral("overall %1%").arg(QString::number(p, 'f', 0)),
         QString::number(speed, 'f', 1) + u'x', ClockText(elapsed), QStringLiteral("ETA ") + eta};
-    const QString line = FitProgressLine(m_title, m_currentFile, details, m_columns.load());
+    const QString line = FitProgressLine(m_title, m_shownNames, details, m_columns.load());
     std::fprintf(stdout, "\r\033[K%s", line.toUtf8().constData());
     std::fflush(stdout);
     std::clearerr(stdout);

@@ -1,13 +1,16 @@
 #pragma once
 // The command-line program's outlet of a batch, and its one way to the terminal: log lines and
-// messages, and, on a terminal, one live progress line under them, fitted to its width. It
-// also carries a stop request (a signal) to the scan and to the batch.
+// messages, and, on a terminal, one live progress line under them, fitted to its width: the
+// title, the files in flight, their percentage, the overall percentage, speed, time and time
+// left. It keeps the batch's account for the program's last line, and carries a stop request
+// (a signal) to the scan and to the batch.
 // Names are printed with their own bytes (FileNameCodec.h), so that a name that is not valid
 // UTF-8 can be copied from the output; the progress line shows them as valid text instead.
 
 #include "engine/BatchOutlet.h"
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -30,7 +33,12 @@ public:
     void OnBatchStarted() override;
     void OnTitle(const QString& title) override;
     void OnPaths(const QString& source, const QString& destination) override;
+    void OnJobEnded(const JobOutcome& outcome) override;
+    void OnSummary(const BatchSummary& summary) override;
     void OnFinished() override;
+
+    // The batch's account, once the batch has ended (zero before).
+    BatchSummary Summary() const;
 
     // One line on standard output. A closed output (EPIPE) stops the batch as SIGPIPE would.
     void Print(const QString& text);
@@ -56,6 +64,7 @@ private:
     void WriteLocked(bool error, const QByteArray& line);
     void DrawProgressLocked();
     void ClearProgressLocked();
+    void ShowNamesLocked();
 
     const bool m_quiet;
     const bool m_progressLine;
@@ -65,9 +74,11 @@ private:
     std::mutex m_runMutex;
     BatchRun* m_run = nullptr;
 
-    std::mutex m_outputMutex;
+    mutable std::mutex m_outputMutex;
     QString m_title;
-    QString m_currentFile;
+    QStringList m_inFlight; // the sources of the files in flight, in the order they started
+    QString m_shownNames;   // the names on the line: those in flight, or the last ones
+    BatchSummary m_summary;
     float m_currentPercent = 0;
     float m_overallPercent = 0;
     float m_overallSeconds = 0;

@@ -4,6 +4,7 @@
 #include "CliSignals.h"
 #include "Terminal.h"
 #include "app/SettingsStore.h"
+#include "batch/BatchReport.h"
 #include "batch/BatchRun.h"
 #include "batch/ConversionTaskBuilder.h"
 #include "engine/DestinationFile.h"
@@ -17,6 +18,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QHash>
 #include <QSet>
 
 #include <atomic>
@@ -47,10 +49,16 @@ const char kDescription[] =
     "sides, surrounds to their own side, the LFE channel left out. The MP3 always has the\n"
     "chosen frequency: a bit rate that MP3 lacks at it gives way to the nearest one it has\n"
     "(32-320 kbit/s at 32000 Hz and above, 8-160 at 16000 to 24000 Hz, 8-64 below), and the\n"
-    "log says so. The batch stops at the first file that fails; its partial MP3 is removed.\n"
+    "log says so.\n"
     "\n"
-    "Exit status: 0 every file converted; 1 a file failed or could not be read; 2 usage error\n"
-    "or nothing to convert; 128 + N when signal N stopped the program, its partial MP3 removed:\n"
+    "Several files are converted at once, one per processor core, unless -j or the settings'\n"
+    "Jobs say otherwise. The batch stops at the first file that fails, unless -k; a failed\n"
+    "file's partial MP3 is removed. The last line counts the files converted, skipped, failed\n"
+    "and interrupted.\n"
+    "\n"
+    "Exit status: 0 every file converted (or skipped with --skip-existing); 1 a file failed or\n"
+    "could not be read; 2 usage error or nothing to convert; 128 + N when signal N stopped\n"
+    "the program, its partial MP3s removed:\n"
     "129 the terminal closed (SIGHUP), 130 Ctrl+C (SIGINT), 131 Ctrl+\\ (SIGQUIT), 141 the\n"
     "output was closed (SIGPIPE), 143 SIGTERM.";
 
@@ -133,10 +141,32 @@ void PrintUsageError(const QString& text)
 struct Options {
     ConversionSettings settings;
     QStringList paths;
+    QString reportPath; // empty: no report
     bool recursive = false;
     bool dryRun = false;
     bool quiet = false;
 };
+
+// The number of files converted at once: "auto" or 0 (automatic), 1..16; -1 for anything else.
+int ParseJobs(const QString& text)
+{
+    if (text.compare(QStringLiteral("auto"), Qt::CaseInsensitive) == 0)
+        return 0;
+    bool ok = false;
+    const int jobs = text.toInt(&ok);
+    return ok && jobs >= 0 && jobs <= kMaxJobs ? jobs : -1;
+}
+
+// Why a report could not be written at `path` later, checked before any work: its folder
+// must exist, and the name must not be a folder. Empty when it can be.
+QString ReportPathProblem(const QString& path)
+{
+    if (StatPath(FolderOfPath(path)).kind != FileKind::Folder)
+        return SystemErrorText(ENOENT);
+    if (StatPath(path).kind == FileKind::Folder)
+        return SystemErrorText(EISDIR);
+    return {};
+}
 
 // Parses the command line over the stored settings; returns an exit code when the program
 // should end at once (help, version, usage error), else -1.
@@ -168,7 +198,20 @@ int ParseOptions(const QStringList& arguments, Options& options)
                                     QStringLiteral("Print each source and the MP3 it would become; convert nothing."));
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")},
                                    QStringLiteral("Print only errors."));
-    parser.addOptions({outputDir, sameAsSource, bitrate, channels, frequency, recursive, dryRun, quiet, help, version});
+    const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")},
+                                  QStringLiteral("Convert <n> files at once: 1 to 16, or auto (0) for one per "
+                                                 "processor core."),
+                                  QStringLiteral("n"));
+    const QCommandLineOption keepGoing({QStringLiteral("k"), QStringLiteral("keep-going")},
+                                       QStringLiteral("Go on with the other files when one fails."));
+    const QCommandLineOption skipExisting(QStringLiteral("skip-existing"),
+                                          QStringLiteral("Skip a file whose MP3 exists already, instead of "
+                                                         "writing \"name (2).mp3\"."));
+    const QCommandLineOption report(QStringLiteral("report"),
+                                    QStringLiteral("Write what became of every file to <file>, as JSON."),
+                                    QStringLiteral("file"));
+    parser.addOptions({outputDir, sameAsSource, bitrate, channels, frequency, recursive, jobs, keepGoing, skipExisting,
+                       report, dryRun, quiet, help, version});
     parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("Ogg Vorbis files or folders."),
                                  QStringLiteral("PATH..."));
 
@@ -224,6 +267,27 @@ int ParseOptions(const QStringList& arguments, Options& options)
         }
         choice.field = std::int16_t(choice.index);
     }
+    if (parser.isSet(jobs)) {
+        const int count = ParseJobs(parser.value(jobs));
+        if (count < 0) {
+            PrintUsageError(QStringLiteral("invalid value for --jobs: %1 (see --help)").arg(parser.value(jobs)));
+            return kExitUsage;
+        }
+        s.jobs = count;
+    }
+    if (parser.isSet(keepGoing))
+        s.stopOnError = 0;
+    if (parser.isSet(skipExisting))
+        s.ifExists = kIfExistsSkip;
+    if (parser.isSet(report)) {
+        options.reportPath = AbsolutePath(parser.value(report));
+        if (const QString problem = parser.value(report).isEmpty() ? SystemErrorText(ENOENT)
+                                                                   : ReportPathProblem(options.reportPath);
+            !problem.isEmpty()) {
+            PrintUsageError(QStringLiteral("cannot write the report to %1: %2").arg(parser.value(report), problem));
+            return kExitUsage;
+        }
+    }
     options.paths = parser.positionalArguments();
     options.recursive = parser.isSet(recursive);
     options.dryRun = parser.isSet(dryRun);
@@ -255,18 +319,32 @@ public:
             return kExitUsage;
         }
         if (m_options.dryRun)
-            return Plan(tasks) && !m_skipped ? kExitConverted : kExitFailed;
+            return Plan(tasks) && m_leftOutOrder.isEmpty() ? kExitConverted : kExitFailed;
 
         if (!InitSoxLibrary()) {
             m_outlet.PrintError(QStringLiteral("libsox could not be initialised"));
             return kExitFailed;
         }
-        BatchRun run(std::move(tasks), m_outlet);
+        BatchRun run(std::move(tasks), m_outlet, BatchOptionsFor(m_options.settings));
         m_outlet.Attach(&run);
         run.Start(std::chrono::milliseconds(0));
         run.Wait();
         m_outlet.Attach(nullptr);
-        return run.Finished() && !m_skipped ? kExitConverted : kExitFailed;
+
+        const std::vector<JobOutcome> files = EveryFile(probed, run.Outcomes());
+        BatchSummary summary = m_outlet.Summary();
+        summary.failed += int(files.size()) - summary.Total(); // files the batch never had
+        const bool clean = summary.failed == 0 && summary.interrupted == 0;
+        m_outlet.OnLogLine(SummaryLine(summary), clean ? LOG_INFO : LOG_ERROR);
+        int exitCode = run.Finished() && clean ? kExitConverted : kExitFailed;
+        if (!m_options.reportPath.isEmpty()) {
+            if (const QString error = WriteBatchReport(m_options.reportPath, files, summary); !error.isEmpty()) {
+                m_outlet.PrintError(
+                    QStringLiteral("cannot write the report to %1: %2").arg(m_options.reportPath, error));
+                exitCode = kExitFailed;
+            }
+        }
+        return exitCode;
     }
 
 private:
@@ -275,8 +353,33 @@ private:
     // Reports a file or folder that is left out: by name, with the reason; it counts as a failure.
     void Skip(const QString& path, const QString& reason)
     {
-        m_skipped = true;
         m_outlet.PrintError(QStringLiteral("skipping %1: %2").arg(path, reason));
+        JobOutcome left;
+        left.source = path;
+        left.status = JobStatus::Failed;
+        left.reason = reason;
+        m_leftOut.insert(path, left);
+        m_leftOutOrder << path;
+    }
+
+    // Every file and folder named or found, in order: those the batch ran (its outcomes, which
+    // follow the probed files' order) and those left out before it.
+    std::vector<JobOutcome> EveryFile(const std::vector<ProbedFile>& probed, const std::vector<JobOutcome>& ran) const
+    {
+        std::vector<JobOutcome> files;
+        std::size_t next = 0;
+        QStringList leftOut = m_leftOutOrder;
+        for (const ProbedFile& file : probed) {
+            if (!file.info.unreadable) {
+                if (next < ran.size())
+                    files.push_back(ran[next++]);
+            } else if (leftOut.removeOne(file.path)) {
+                files.push_back(m_leftOut.value(file.path));
+            }
+        }
+        for (const QString& path : leftOut) // folders that could not be read
+            files.push_back(m_leftOut.value(path));
+        return files;
     }
 
     // The files named by the paths (probed whatever their extension) and the Ogg Vorbis files
@@ -348,7 +451,8 @@ private:
 
     const Options& m_options;
     CliBatchOutlet& m_outlet;
-    bool m_skipped = false;
+    QHash<QString, JobOutcome> m_leftOut; // by path
+    QStringList m_leftOutOrder;
 };
 
 } // namespace

@@ -1,5 +1,15 @@
 #include "BatchState.h"
 
+#include <QThread>
+
+#include <algorithm>
+
+int JobsAtOnce(int jobs, std::size_t tasks)
+{
+    const int wanted = std::clamp(jobs > 0 ? jobs : QThread::idealThreadCount(), 1, kMaxJobs);
+    return int(std::min<std::size_t>(std::size_t(wanted), std::max<std::size_t>(tasks, 1)));
+}
+
 void PostLogLine(BatchState& batch, const QString& text, LogCode code)
 {
     batch.outlet.OnLogLine(text, code);

@@ -1,24 +1,45 @@
 #pragma once
-// What the jobs of one batch share: the stop and pause flags, the overall counters, and the
-// outlet that shows them. Each job keeps its own stages and counters (JobContext.h).
+// What the jobs of one batch share: the options, the stop and pause flags, the overall
+// counters, the jobs in flight, and the outlet that shows them. Each job keeps its own stages
+// and counters (JobContext.h).
 //
-// Threads: m_running is cleared by the owner (a stop from outside) or by any stage (a fatal
-// error) and read by every stage loop; m_paused and m_interrupted are written by the owner and
-// read by the stages and the runner. m_overallTotal is written before the runner starts and
-// only read afterwards. The overall counters are added to by the encoder threads and may be
-// read by any thread.
+// Threads: options is fixed before the runner starts. m_running is cleared by the owner (a
+// stop from outside) or by any stage (a fatal error, when options.stopOnError) and read by every
+// stage loop; m_paused and m_interrupted are written by the owner and read by the stages and
+// the runner. m_overallTotal is written before the runner starts and only read afterwards. The
+// overall counters are added to by the encoder threads and the runner's job threads and may be
+// read by any thread. inFlight guards itself.
 
 #include "BatchOutlet.h"
+#include "ConversionSettings.h"
+#include "InFlightJobs.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
+// How a batch runs its jobs.
+struct BatchOptions {
+    // Files converted at once: 1 one after another; 0 automatic (one per processor core). A
+    // running batch holds the number it uses, 1 to kMaxJobs and never more than its jobs.
+    int jobs = 1;
+    // A failed job stops the batch; otherwise its file is removed and the batch goes on.
+    bool stopOnError = true;
+    // A job whose MP3 exists already is skipped; otherwise the new one gets a " (n)" name.
+    bool skipExisting = false;
+};
+
+// The number of files a batch of `tasks` jobs converts at once for the setting `jobs` (0
+// automatic: the processor cores this process may use; clamped to 1..kMaxJobs).
+int JobsAtOnce(int jobs, std::size_t tasks);
+
 struct BatchState {
-    explicit BatchState(BatchOutlet& outlet) : outlet(outlet) {}
+    explicit BatchState(BatchOutlet& outlet, BatchOptions options = {}) : outlet(outlet), options(options) {}
     BatchState(const BatchState&) = delete;
     BatchState& operator=(const BatchState&) = delete;
 
     BatchOutlet& outlet;
+    const BatchOptions options;
 
     // Set while jobs may run: a new batch runs until the owner or a failed job stops it.
     std::atomic<int> m_running{1};
@@ -30,6 +51,11 @@ struct BatchState {
     std::uint64_t m_overallTotal = 0; // sum of expectedSamples over the batch
     std::atomic<std::uint64_t> m_overallDone{0};
     std::atomic<float> m_overallSeconds{0};
+
+    InFlightJobs inFlight;
+
+    // True when several files are converted at once.
+    bool Parallel() const { return options.jobs > 1; }
 };
 
 // Sends one log line to the batch's outlet.

@@ -23,6 +23,12 @@ enum ChannelMode : std::int16_t {
 inline constexpr std::int16_t kDefaultBitrateIndex = 11; // 128 kbit/s
 inline constexpr std::int16_t kOutputFormatMp3 = 2;
 
+// What a batch does when a job's MP3 exists already (ConversionSettings::ifExists).
+inline constexpr std::int32_t kIfExistsNewName = 0; // the new file gets a " (n)" name
+inline constexpr std::int32_t kIfExistsSkip = 1;    // the job is skipped
+// Files converted at once (ConversionSettings::jobs): 0 automatic, else 1 to this.
+inline constexpr int kMaxJobs = 16;
+
 struct ConversionSettings {
     std::int32_t sameAsSource = 0; // 1: each MP3 beside its source, 0: into outputFolder
     QString outputFolder;          // used when sameAsSource is 0
@@ -31,6 +37,12 @@ struct ConversionSettings {
     std::int16_t channelMode = CM_AUTOMATIC;
     std::int16_t sampleRateIndex = 0; // 0 automatic, else an index into kSampleRateTable
     std::int16_t outputFormat = kOutputFormatMp3;
+    // How a batch runs: files converted at once (0 automatic: one per processor core), whether
+    // a failed job stops the batch (1) or the batch goes on (0), and what happens to a job
+    // whose MP3 exists (kIfExistsNewName or kIfExistsSkip).
+    std::int32_t jobs = 0;
+    std::int32_t stopOnError = 1;
+    std::int32_t ifExists = kIfExistsNewName;
 
     // Bit rate of bitrateIndex; an index outside the table gives the default.
     int BitrateKbps() const

@@ -117,7 +117,7 @@ bool AddEffect(sox_effects_chain_t* chain, const sox_effect_handler_t* handler, 
 bool ConvertFormat(JobContext& job)
 {
     const CConversionTask& task = job.task;
-    SoxMessageRoute route(job.batch.outlet);
+    SoxMessageRoute route(job.LogLines());
     job.converterRunning.store(1);
     bool built = false;
     bool ok = false;

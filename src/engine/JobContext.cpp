@@ -5,19 +5,38 @@
 
 #include <cmath>
 
-JobContext::JobContext(CConversionTask task, BatchState& batch) : task(std::move(task)), batch(batch)
+namespace {
+
+std::unique_ptr<JobLog> OwnLogUnless(JobLog* given, BatchOutlet& outlet)
 {
+    return given ? nullptr : std::make_unique<JobLog>(outlet, false);
+}
+
+float CleanPercent(double p)
+{
+    return std::isfinite(p) && p > 0 ? float(p) : 0.0f;
+}
+
+} // namespace
+
+JobContext::JobContext(CConversionTask task, BatchState& batch, JobLog* log)
+    : task(std::move(task)), batch(batch), m_ownLog(OwnLogUnless(log, batch.outlet)), m_log(log ? *log : *m_ownLog)
+{
+    batch.inFlight.Add(this);
 }
 
 JobContext::~JobContext()
 {
     JoinStages();
+    batch.inFlight.Remove(this);
 }
 
 void JobContext::Fail(const QString& line)
 {
-    Log(line, LOG_ERROR);
-    batch.m_running.store(0);
+    m_log.AddFailure(line);
+    m_failed.store(1);
+    if (batch.options.stopOnError)
+        batch.m_running.store(0);
 }
 
 void JobContext::CountEncoded(std::uint64_t samples, double seconds)
@@ -30,13 +49,20 @@ void JobContext::CountEncoded(std::uint64_t samples, double seconds)
 
 void JobContext::ReportProgress(bool final)
 {
-    auto clean = [](double p) { return std::isfinite(p) && p > 0 ? float(p) : 0.0f; };
     ProgressReport report;
-    report.currentPercent = clean(ProgressPercent(m_currentDone.load(), task.expectedSamples, final));
-    report.overallPercent = clean(ProgressPercent(batch.m_overallDone.load(), batch.m_overallTotal, final));
+    report.currentPercent = CleanPercent(ProgressPercent(m_currentDone.load(), task.expectedSamples, final));
+    report.overallPercent = CleanPercent(ProgressPercent(batch.m_overallDone.load(), batch.m_overallTotal, final));
     report.currentSeconds = m_currentSeconds.load();
     report.overallSeconds = batch.m_overallSeconds.load();
     report.final = final;
+    if (batch.Parallel()) {
+        const InFlightProgress files = batch.inFlight.Snapshot(std::chrono::steady_clock::now());
+        report.currentPercent = CleanPercent(ProgressPercent(files.done, files.total, false));
+        report.filesInFlight = files.files;
+        report.inFlightSpeed = float(files.speed);
+        report.inFlightElapsed = float(files.elapsed);
+        report.inFlightEta = float(files.eta);
+    }
     batch.outlet.OnProgress(report);
 }
 

@@ -1,24 +1,30 @@
 #pragma once
-// One job at work: its own copy of the task, its stages' flags, rings and threads, and its own
-// counters; the batch's flags and overall counters through `batch`. Every job owns everything
-// its stages touch, so that the stages of several jobs could run side by side.
+// One job at work: its own copy of the task, its log, its stages' flags, rings and threads,
+// and its own counters; the batch's flags and overall counters through `batch`. Every job owns
+// everything its stages touch, so that the stages of several jobs run side by side.
 //
-// Threads: created and destroyed by the runner thread, which runs the decoder stage and starts
-// the stage threads. decoderRunning is written by the decoder (runner) thread, converterRunning
+// Threads: created and destroyed by the thread that runs the job (the runner, or one of its
+// job threads when a batch converts several files at once), which runs the decoder stage and
+// starts the stage threads. decoderRunning is written by the decoder thread, converterRunning
 // by the format-conversion thread; both are read by the stages downstream. encoderInput is set
 // before any stage thread starts. Each ring has one producer and one consumer thread.
+// m_failed is set by any stage (Fail) and read by every stage loop and the job's thread.
 // m_currentDone and m_currentSeconds are written by the encoder thread and may be read by any
-// thread. The thread objects: StartConverter runs on the runner thread, StartEncoder on the
-// runner or on the format-conversion thread (before that thread ends); only the runner joins
-// them (JoinStages, the destructor), the converter first and then the encoder, so that the
+// thread (the batch's InFlightJobs reads them while the job is registered there, from
+// construction until the stages have been joined in the destructor). The log guards itself.
+// The thread objects: StartConverter runs on the job's thread, StartEncoder on that thread or
+// on the format-conversion thread (before that thread ends); only the job's thread joins them
+// (JoinStages, the destructor), the converter first and then the encoder, so that the
 // converter's start of the encoder is complete before it is read.
 
 #include "BatchState.h"
 #include "ConversionTask.h"
+#include "JobLog.h"
 #include "RingBuffer.h"
 
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -30,7 +36,8 @@ inline constexpr std::uint32_t kSampleRingCapacity = 1u << 20;
 
 class JobContext {
 public:
-    JobContext(CConversionTask task, BatchState& batch);
+    // `log` receives the job's lines; without one they go to the batch's outlet at once.
+    JobContext(CConversionTask task, BatchState& batch, JobLog* log = nullptr);
     ~JobContext(); // joins the stage threads
     JobContext(const JobContext&) = delete;
     JobContext& operator=(const JobContext&) = delete;
@@ -50,27 +57,38 @@ public:
     std::atomic<std::uint64_t> m_currentDone{0};
     std::atomic<float> m_currentSeconds{0};
 
-    // Every stage loop runs only while this holds.
-    bool Running() const { return batch.m_running.load() != 0; }
+    // Every stage loop runs only while this holds: the batch runs and this job has not failed.
+    bool Running() const { return batch.m_running.load() != 0 && m_failed.load() == 0; }
     bool Paused() const { return batch.m_paused.load() != 0; }
-    void Log(const QString& text, LogCode code) const { PostLogLine(batch, text, code); }
-    // A fatal error of a stage: posts `line` as an error and stops the batch.
+    // True once a stage of this job has failed (Fail).
+    bool Failed() const { return m_failed.load() != 0; }
+    void Log(const QString& text, LogCode code) const { m_log.Add(text, code); }
+    JobLog& LogLines() const { return m_log; }
+    // A fatal error of a stage: posts `line` as an error (the first becomes the job's reason)
+    // and ends the job; with the batch's stopOnError it stops the whole batch too. The one place
+    // that decides between the two.
     void Fail(const QString& line);
     // Counts `samples` encoded samples (`seconds` of audio) in this job and in the batch.
     void CountEncoded(std::uint64_t samples, double seconds);
     // Sends this file's and the batch's percentages (ProgressPercent, never negative or NaN)
-    // with the seconds encoded so far.
+    // with the seconds encoded so far; when the batch converts several files at once, the
+    // current figures are those of all the files in flight.
     void ReportProgress(bool final);
+    std::chrono::steady_clock::time_point StartTime() const { return m_start; }
 
     // Start the format-conversion thread (ConvertFormat) and the encoder thread
     // (EncoderThreadMain): each at most once per job.
     void StartConverter();
     void StartEncoder();
     // Waits for the stage threads, which end on their own once the stream has been encoded or
-    // the batch has stopped. Runner thread only.
+    // the job has stopped. The job's thread only.
     void JoinStages();
 
 private:
+    std::unique_ptr<JobLog> m_ownLog; // when no log was given
+    JobLog& m_log;
+    std::atomic<int> m_failed{0};
+    const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
     std::thread m_converterThread;
     std::thread m_encoderThread;
 };

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <mutex>
 
 namespace {
 
@@ -84,6 +85,10 @@ bool LameEncoderApi::HasRequiredEntryPoints() const
 std::uint32_t LameEncoderApi::InitStream(const BeConfig& config, std::uint32_t* chunkSamples,
                                          std::uint32_t* bufferBytes, std::unique_ptr<BeStream>* stream)
 {
+    // LAME fills process-wide tables while it sets a stream up; streams of jobs that run side
+    // by side are set up one at a time. Encoding needs no lock: each stream has its own state.
+    static std::mutex setUp;
+    const std::lock_guard lock(setUp);
     lame_t gfp = lame_init();
     if (!gfp)
         return BE_ERR_NO_MORE_HANDLES;

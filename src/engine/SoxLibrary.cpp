@@ -1,6 +1,6 @@
 #include "SoxLibrary.h"
 
-#include "BatchOutlet.h"
+#include "JobLog.h"
 
 #include <sox.h>
 
@@ -10,18 +10,18 @@
 
 namespace {
 
-thread_local BatchOutlet* t_messageOutlet = nullptr;
+thread_local JobLog* t_messageLog = nullptr;
 
 // libsox levels: 1 failure, 2 warning, 3 and above information and debugging.
 void RouteSoxMessage(unsigned level, const char* file, const char* format, va_list args)
 {
-    if (!t_messageOutlet || level > 2)
+    if (!t_messageLog || level > 2)
         return;
     char text[512];
     if (std::vsnprintf(text, sizeof text, format, args) < 0)
         return;
-    t_messageOutlet->OnLogLine(QStringLiteral("libsox %1: %2").arg(QString::fromUtf8(file), QString::fromUtf8(text)),
-                               level == 1 ? LOG_ERROR : LOG_INFO);
+    t_messageLog->Add(QStringLiteral("libsox %1: %2").arg(QString::fromUtf8(file), QString::fromUtf8(text)),
+                      level == 1 ? LOG_ERROR : LOG_INFO);
 }
 
 } // namespace
@@ -37,12 +37,12 @@ bool InitSoxLibrary()
     return ok;
 }
 
-SoxMessageRoute::SoxMessageRoute(BatchOutlet& outlet) : m_previous(t_messageOutlet)
+SoxMessageRoute::SoxMessageRoute(JobLog& log) : m_previous(t_messageLog)
 {
-    t_messageOutlet = &outlet;
+    t_messageLog = &log;
 }
 
 SoxMessageRoute::~SoxMessageRoute()
 {
-    t_messageOutlet = m_previous;
+    t_messageLog = m_previous;
 }

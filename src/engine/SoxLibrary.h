@@ -1,7 +1,7 @@
 #pragma once
 // libsox set-up for the whole process.
 
-class BatchOutlet;
+class JobLog;
 
 // Initialises libsox once per process and routes its messages away from stderr. Call it on
 // the main thread before any thread may run a libsox chain; later calls do nothing. Returns
@@ -9,14 +9,14 @@ class BatchOutlet;
 bool InitSoxLibrary();
 
 // While an object of this class lives, libsox warnings and errors raised on the current
-// thread go to `outlet` as log lines. Elsewhere they are dropped.
+// thread go to `log` as log lines. Elsewhere they are dropped.
 class SoxMessageRoute {
 public:
-    explicit SoxMessageRoute(BatchOutlet& outlet);
+    explicit SoxMessageRoute(JobLog& log);
     ~SoxMessageRoute();
     SoxMessageRoute(const SoxMessageRoute&) = delete;
     SoxMessageRoute& operator=(const SoxMessageRoute&) = delete;
 
 private:
-    BatchOutlet* m_previous;
+    JobLog* m_previous;
 };

@@ -63,6 +63,9 @@ ConversionSettings Defaults()
     settings.bitrateIndex = kDefaultBitrateIndex;
     settings.channelMode = CM_AUTOMATIC;
     settings.sampleRateIndex = 0;
+    settings.jobs = 0;
+    settings.stopOnError = 1;
+    settings.ifExists = kIfExistsNewName;
     return settings;
 }
 
@@ -77,6 +80,9 @@ ConversionSettings Garbage()
     settings.channelMode = 2;
     settings.sampleRateIndex = 4;
     settings.outputFormat = 7;
+    settings.jobs = 9;
+    settings.stopOnError = 7;
+    settings.ifExists = 5;
     return settings;
 }
 
@@ -88,6 +94,9 @@ void ExpectStoredFieldsEqual(const ConversionSettings& actual, const ConversionS
     EXPECT_EQ(actual.bitrateIndex, expected.bitrateIndex);
     EXPECT_EQ(actual.channelMode, expected.channelMode);
     EXPECT_EQ(actual.sampleRateIndex, expected.sampleRateIndex);
+    EXPECT_EQ(actual.jobs, expected.jobs);
+    EXPECT_EQ(actual.stopOnError, expected.stopOnError);
+    EXPECT_EQ(actual.ifExists, expected.ifExists);
 }
 
 TEST_F(SettingsStoreTest, Folders)
@@ -154,6 +163,20 @@ TEST_F(SettingsStoreTest, LoadChecksEveryValue)
         {"SameAsSrc 2", "[OUTPUT]\nSameAsSrc=2\n", [](ConversionSettings& s) { s.sameAsSource = 1; }},
         {"SameAsSrc abc", "[OUTPUT]\nSameAsSrc=abc\n", [](ConversionSettings&) {}},
         {"keys in the wrong section", "[MP3]\nDesDir=/x/\n[OUTPUT]\nLameBits=1\n", [](ConversionSettings&) {}},
+        {"batch all set", "[BATCH]\nJobs=16\nStopOnError=0\nIfExists=1\n",
+         [](ConversionSettings& s) {
+             s.jobs = 16;
+             s.stopOnError = 0;
+             s.ifExists = kIfExistsSkip;
+         }},
+        {"Jobs 1", "[BATCH]\nJobs=1\n", [](ConversionSettings& s) { s.jobs = 1; }},
+        {"Jobs 17", "[BATCH]\nJobs=17\n", [](ConversionSettings&) {}},
+        {"Jobs -1", "[BATCH]\nJobs=-1\n", [](ConversionSettings&) {}},
+        {"Jobs auto", "[BATCH]\nJobs=auto\n", [](ConversionSettings&) {}},
+        {"StopOnError 2", "[BATCH]\nStopOnError=2\n", [](ConversionSettings&) {}},
+        {"StopOnError empty", "[BATCH]\nStopOnError=\n", [](ConversionSettings&) {}},
+        {"IfExists 2", "[BATCH]\nIfExists=2\n", [](ConversionSettings&) {}},
+        {"batch keys under MP3", "[MP3]\nJobs=3\nStopOnError=0\nIfExists=1\n", [](ConversionSettings&) {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,6 +228,9 @@ TEST_F(SettingsStoreTest, HandWrittenFileIsReadAndKeptOnSave)
     settings.bitrateIndex = 16;
     settings.channelMode = CM_JOINT_STEREO;
     settings.sampleRateIndex = 8;
+    settings.jobs = 2;
+    settings.stopOnError = 0;
+    settings.ifExists = kIfExistsSkip;
     ASSERT_TRUE(SaveSettings(settings, path));
     EXPECT_EQ(ReadFile(path), QByteArray("; written by hand\n"
                                          "[output]\n"
@@ -219,7 +245,12 @@ TEST_F(SettingsStoreTest, HandWrittenFileIsReadAndKeptOnSave)
                                          "lamebits=16\n"
                                          "LameChannel=3\n"
                                          "Freq=8\n"
-                                         "# note\n"));
+                                         "# note\n"
+                                         "\n"
+                                         "[BATCH]\n"
+                                         "Jobs=2\n"
+                                         "StopOnError=0\n"
+                                         "IfExists=1\n"));
     ConversionSettings reloaded = Garbage();
     ASSERT_TRUE(LoadSettings(reloaded, path));
     ExpectStoredFieldsEqual(reloaded, settings);
@@ -241,7 +272,12 @@ TEST_F(SettingsStoreTest, SaveIntoMissingFolder)
                                          "[MP3]\n"
                                          "LameBits=11\n"
                                          "LameChannel=0\n"
-                                         "Freq=5\n"));
+                                         "Freq=5\n"
+                                         "\n"
+                                         "[BATCH]\n"
+                                         "Jobs=0\n"
+                                         "StopOnError=1\n"
+                                         "IfExists=0\n"));
 }
 
 TEST_F(SettingsStoreTest, PrepareCreatesTheFolderAndAnEmptyFileThenLoadsIt)

@@ -38,10 +38,12 @@ protected:
         return window;
     }
 
-    // The same, writing into the test folder's "out" (or beside the sources).
-    std::unique_ptr<CConvProg> Window(const std::vector<double>& seconds, bool besideSource = false)
+    // The same, writing into the test folder's "out" (or beside the sources), one file at a
+    // time unless `jobs` says otherwise.
+    std::unique_ptr<CConvProg> Window(const std::vector<double>& seconds, bool besideSource = false, int jobs = 1)
     {
         ConversionSettings settings;
+        settings.jobs = jobs;
         settings.sameAsSource = besideSource ? 1 : 0;
         settings.outputFolder = m_dir.filePath(QStringLiteral("out"));
         return Window(seconds, settings);

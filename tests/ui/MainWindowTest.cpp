@@ -87,7 +87,7 @@ TEST_F(MainWindowTest, TheFirstRunOpensMaximizedOnComputerWithTheDefaults)
     EXPECT_TRUE(window->close());
     QFile ini(ConfigIni());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ini.readAll().count('='), 6);
+    EXPECT_EQ(ini.readAll().count('='), 9);
 }
 
 TEST_F(MainWindowTest, ADamagedProfileStartsCleanlyWithTheDefaults)

@@ -1,0 +1,44 @@
+#include "JobOutcome.h"
+
+#include "NumberText.h"
+
+QString JobStatusName(JobStatus status)
+{
+    switch (status) {
+    case JobStatus::Converted: return QStringLiteral("converted");
+    case JobStatus::Skipped: return QStringLiteral("skipped");
+    case JobStatus::Failed: return QStringLiteral("failed");
+    case JobStatus::Interrupted: break;
+    }
+    return QStringLiteral("interrupted");
+}
+
+BatchSummary Summarize(const std::vector<JobOutcome>& outcomes, double seconds, double audioSeconds)
+{
+    BatchSummary summary;
+    summary.seconds = seconds;
+    summary.audioSeconds = audioSeconds;
+    for (const JobOutcome& outcome : outcomes) {
+        switch (outcome.status) {
+        case JobStatus::Converted: ++summary.converted; break;
+        case JobStatus::Skipped: ++summary.skipped; break;
+        case JobStatus::Failed: ++summary.failed; break;
+        case JobStatus::Interrupted: ++summary.interrupted; break;
+        }
+    }
+    return summary;
+}
+
+QString SummaryLine(const BatchSummary& summary)
+{
+    constexpr long long kLongest = 359999999; // 99999:59:59
+    QString line = QStringLiteral("%1 converted, %2 skipped, %3 failed")
+                       .arg(summary.converted)
+                       .arg(summary.skipped)
+                       .arg(summary.failed);
+    if (summary.interrupted > 0)
+        line += QStringLiteral(", %1 interrupted").arg(summary.interrupted);
+    const double speed = summary.seconds > 0 ? summary.audioSeconds / summary.seconds : 0.0;
+    return line + QStringLiteral(" in %1, %2x")
+                      .arg(HmsText(summary.seconds, HmsRounding::Nearest, kLongest), FixedText(speed, 1));
+}
