@@ -6,6 +6,7 @@
 #include "widgets/MessageBoxes.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -141,6 +143,23 @@ void COption::BuildControls()
     for (QComboBox* list : {m_frequency, m_channelMode, m_bitrate})
         connect(list, &QComboBox::currentIndexChanged, this, &COption::UpdateNote);
 
+    auto* batch = new QGroupBox(QStringLiteral("Batch"), this);
+    m_jobs = Named(new QSpinBox(batch), 1100);
+    m_jobs->setRange(0, kMaxJobs);
+    m_jobs->setSpecialValueText(QStringLiteral("Automatic"));
+    m_jobs->setToolTip(QStringLiteral("Automatic converts one file per processor core."));
+    auto* jobsRow = new QHBoxLayout;
+    jobsRow->addWidget(Named(new QLabel(QStringLiteral("Convert"), batch), 1101));
+    jobsRow->addWidget(m_jobs);
+    jobsRow->addWidget(Named(new QLabel(QStringLiteral("files at once"), batch), 1102));
+    jobsRow->addStretch(1);
+    m_stopOnError = Named(new QCheckBox(QStringLiteral("Stop the batch when a file fails"), batch), 1103);
+    m_skipExisting = Named(new QCheckBox(QStringLiteral("Skip files whose MP3 exists already"), batch), 1104);
+    auto* batchLayout = new QVBoxLayout(batch);
+    batchLayout->addLayout(jobsRow);
+    batchLayout->addWidget(m_stopOnError);
+    batchLayout->addWidget(m_skipExisting);
+
     auto* buttons = new QDialogButtonBox(this);
     auto* reset = Named(buttons->addButton(QStringLiteral("Reset"), QDialogButtonBox::ResetRole), 3);
     auto* ok = Named(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), 1);
@@ -153,6 +172,7 @@ void COption::BuildControls()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(output);
     layout->addWidget(encoder);
+    layout->addWidget(batch);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -177,6 +197,10 @@ void COption::ShowSettings()
     SelectIndex(m_channelMode, m_settings.channelMode);
     SelectIndex(m_bitrate, m_settings.bitrateIndex);
     UpdateNote();
+
+    m_jobs->setValue(m_settings.jobs >= 0 && m_settings.jobs <= kMaxJobs ? m_settings.jobs : 0);
+    m_stopOnError->setChecked(m_settings.stopOnError != 0);
+    m_skipExisting->setChecked(m_settings.ifExists == kIfExistsSkip);
 }
 
 QString COption::NoteText() const
@@ -231,5 +255,8 @@ void COption::accept()
     m_settings.sampleRateIndex = IndexOf(m_frequency, m_settings.sampleRateIndex);
     m_settings.channelMode = IndexOf(m_channelMode, m_settings.channelMode);
     m_settings.bitrateIndex = IndexOf(m_bitrate, m_settings.bitrateIndex);
+    m_settings.jobs = m_jobs->value();
+    m_settings.stopOnError = m_stopOnError->isChecked() ? 1 : 0;
+    m_settings.ifExists = m_skipExisting->isChecked() ? kIfExistsSkip : kIfExistsNewName;
     QDialog::accept();
 }

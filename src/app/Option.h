@@ -1,6 +1,7 @@
 #pragma once
 // COption: the modal "Options" dialog. It edits where the MP3 files go (beside each source, or
-// into one folder chosen with the folder chooser) and the three encoder choices, and can reset
+// into one folder chosen with the folder chooser), the three encoder choices and how a batch
+// runs (files converted at once, stop at a failed file, skip existing MP3s), and can reset
 // every setting to its default. OK stores the choices into the settings in memory; nothing is
 // written to Config.ini here (the application saves it when it closes). Reset deletes the file
 // and loads the defaults at once, also when the dialog is then cancelled.
@@ -14,11 +15,13 @@
 #include <optional>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 class COption : public QDialog {
     Q_OBJECT
@@ -71,4 +74,7 @@ private:
     QComboBox* m_channelMode = nullptr;
     QComboBox* m_bitrate = nullptr;
     QLabel* m_note = nullptr;
+    QSpinBox* m_jobs = nullptr; // 0 shows "Automatic"
+    QCheckBox* m_stopOnError = nullptr;
+    QCheckBox* m_skipExisting = nullptr;
 };

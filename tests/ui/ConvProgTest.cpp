@@ -51,6 +51,7 @@ TEST_F(ConvProgTest, FinishedBatch)
     EXPECT_TRUE(Control<QPushButton>(*window, 1075)->isEnabled());
     EXPECT_EQ(Control<QPushButton>(*window, 2)->text(), QStringLiteral("Finish"));
     EXPECT_EQ(LogTexts(*window).last(), QStringLiteral("Finished converting, all done ^_^"));
+    EXPECT_FALSE(Control<QTreeWidget>(*window, 1097)->isVisible());
     EXPECT_TRUE(LogTexts(*window).contains(QStringLiteral("Converting status: OK.")));
     EXPECT_EQ(Mp3s().size(), 2);
 
@@ -209,6 +210,58 @@ TEST_F(ConvProgTest, ErrorStopKeepsTheWindowOpen)
     EXPECT_TRUE(Mp3s().isEmpty());
     Click(*window, 2);
     EXPECT_TRUE(WaitUntil([&] { return !window->isVisible(); }, std::chrono::seconds(3)));
+}
+
+TEST_F(ConvProgTest, SeveralJobsGoOnAfterFailuresAndListTheFailedFiles)
+{
+    ConversionSettings settings;
+    settings.outputFolder = m_dir.filePath(QStringLiteral("out"));
+    settings.jobs = 2;
+    settings.stopOnError = 0;
+    auto window = Window({0.3, 0.3, 0.3, 0.3, 0.3}, settings);
+    for (const char* broken : {"song2.ogg", "song4.ogg"}) {
+        QFile file(m_dir.filePath(QLatin1String(broken)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(4000, 'x'));
+    }
+    window->show();
+    ASSERT_TRUE(WaitUntil([&] { return Finished(*window); }));
+
+    const QStringList log = LogTexts(*window);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^3 converted, 0 skipped, 2 failed in \\d\\d:\\d\\d:\\d\\d, "
+                                                  "\\d+\\.\\dx$"))
+                    .match(log[log.size() - 2])
+                    .hasMatch())
+        << log[log.size() - 2].toStdString();
+    EXPECT_EQ(log.last(), QStringLiteral("Finished converting, 2 files failed."));
+    EXPECT_EQ(Mp3s().size(), 3);
+
+    auto* failed = Control<QTreeWidget>(*window, 1097);
+    ASSERT_TRUE(failed->isVisible());
+    ASSERT_EQ(failed->topLevelItemCount(), 2);
+    QStringList sources;
+    for (int i = 0; i < 2; ++i) {
+        sources << QFileInfo(failed->topLevelItem(i)->text(0)).fileName();
+        EXPECT_EQ(failed->topLevelItem(i)->text(1), QStringLiteral("Invalid ogg vorbis stream"));
+    }
+    sources.sort();
+    EXPECT_EQ(sources, (QStringList{QStringLiteral("song2.ogg"), QStringLiteral("song4.ogg")}));
+    EXPECT_GE(failed->geometry().top(), Log(*window)->geometry().bottom());
+    Screenshot(*window, "failed-files");
+
+    // A click selects the file's block of the log, and only that.
+    const QTreeWidgetItem* row = failed->topLevelItem(1);
+    QTest::mouseClick(failed->viewport(), Qt::LeftButton, {}, failed->visualItemRect(row).center());
+    QStringList selected;
+    for (const QTreeWidgetItem* item : Log(*window)->selectedItems())
+        selected << item->text(3);
+    ASSERT_GE(selected.size(), 3) << selected.join(u'\n').toStdString();
+    EXPECT_EQ(selected.first(), QString(99, u'-'));
+    EXPECT_TRUE(selected.contains(QStringLiteral("Source:  %1.").arg(row->text(0))));
+    EXPECT_EQ(selected.last(), QStringLiteral("Converting status: ERROR."));
+    EXPECT_EQ(selected.count(QString(99, u'-')), 1);
+    Screenshot(*window, "failed-file-chosen");
+    Click(*window, 2);
 }
 
 TEST_F(ConvProgTest, LogNumberingContinuesAfterClearAndAcrossBatches)

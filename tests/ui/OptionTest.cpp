@@ -6,12 +6,14 @@
 #include "widgets/MessageBoxes.h"
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 namespace {
@@ -94,6 +96,40 @@ TEST_F(OptionTest, OkStoresTheChoicesAndEndsTheFolderWithASeparator)
         EXPECT_EQ(m_settings.bitrateIndex, 16);
     }
     EXPECT_TRUE(m_shown.isEmpty());
+}
+
+TEST_F(OptionTest, TheBatchChoicesAreShownAndStored)
+{
+    m_settings.outputFolder = QStringLiteral("/out/");
+    // The defaults: automatic, stop at a failed file, a new name beside an existing MP3.
+    {
+        COption dialog(m_settings, IniPath());
+        EXPECT_EQ(Control<QSpinBox>(dialog, 1100)->text(), QStringLiteral("Automatic"));
+        EXPECT_EQ(Control<QLabel>(dialog, 1101)->text(), QStringLiteral("Convert"));
+        EXPECT_EQ(Control<QLabel>(dialog, 1102)->text(), QStringLiteral("files at once"));
+        EXPECT_TRUE(Control<QCheckBox>(dialog, 1103)->isChecked());
+        EXPECT_FALSE(Control<QCheckBox>(dialog, 1104)->isChecked());
+    }
+    const struct {
+        int jobs;
+        bool stop, skip;
+    } cases[] = {{3, false, true}, {16, true, false}, {0, true, true}};
+    for (const auto& c : cases) {
+        COption dialog(m_settings, IniPath());
+        Control<QSpinBox>(dialog, 1100)->setValue(c.jobs);
+        Control<QCheckBox>(dialog, 1103)->setChecked(c.stop);
+        Control<QCheckBox>(dialog, 1104)->setChecked(c.skip);
+        Control<QPushButton>(dialog, 1)->click();
+        EXPECT_EQ(m_settings.jobs, c.jobs);
+        EXPECT_EQ(m_settings.stopOnError, c.stop ? 1 : 0);
+        EXPECT_EQ(m_settings.ifExists, c.skip ? kIfExistsSkip : kIfExistsNewName);
+        // Shown again as stored.
+        COption again(m_settings, IniPath());
+        EXPECT_EQ(Control<QSpinBox>(again, 1100)->value(), c.jobs);
+        EXPECT_EQ(Control<QCheckBox>(again, 1103)->isChecked(), c.stop);
+        EXPECT_EQ(Control<QCheckBox>(again, 1104)->isChecked(), c.skip);
+    }
+    EXPECT_EQ(Control<QSpinBox>(COption(m_settings, IniPath()), 1100)->maximum(), 16);
 }
 
 TEST_F(OptionTest, AnEmptyFolderIsRefusedAndCancelKeepsTheSettings)
