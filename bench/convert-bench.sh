@@ -4,10 +4,15 @@
 #   plain     44.1 kHz stereo, no format change     vs  oggdec | lame,  and ffmpeg
 #   resample  48 kHz stereo to 44.1 kHz             vs  sox ... rate 44100 | lame
 #   downmix   44.1 kHz stereo to mono               vs  sox ... channels 1 | lame
+#   jobs      44.1 kHz stereo with automatic jobs (one per core)  vs  quillvane-cli -j 1,
+#             oggdec | lame one file at a time, and xargs -P<cores> over single-file runs of
+#             quillvane-cli; then the peak resident memory of quillvane-cli -j 2
 #   quality   SNR of quillvane-cli's, oggdec | lame's and ffmpeg's MP3 of one plain file
 #             against the Ogg source (bench/snr.py)
+# plain, resample and downmix convert one file at a time (-j 1), as the reference loops do.
 # Speed cases print each contender's median wall time and "quillvane-cli / REFERENCE = RATIO":
-# below 1 means quillvane-cli is faster (the goal against oggdec | lame is 0.80 or below).
+# below 1 means quillvane-cli is faster (the goals against oggdec | lame: 0.80 or below one
+# file at a time, 0.58 or below with automatic jobs on two cores; not slower than xargs).
 #
 #   bench/convert-bench.sh [FILES] [SECONDS] [CASE...]   (default: 12 files of 60 s, all cases)
 #
@@ -21,7 +26,7 @@ files=${1:-12}
 seconds=${2:-60}
 shift $(( $# > 2 ? 2 : $# ))
 cases=("$@")
-[[ $# -gt 0 ]] || cases=(plain resample downmix quality)
+[[ $# -gt 0 ]] || cases=(plain resample downmix jobs quality)
 bin=build/default
 work=build/bench
 for tool in hyperfine oggdec sox lame ffmpeg mpg123; do
@@ -111,14 +116,46 @@ quality() {
     sed 's/^/  /'
 }
 
+# Automatic jobs against one at a time, the reference loop and xargs over single-file runs;
+# then the peak resident set of a run with two jobs.
+jobs_case() {
+  local dir cores o="$work/out-jobs"
+  dir=$(corpus 44100)
+  cores=$(nproc)
+  echo "== jobs ($cores cores)"
+  hyperfine --style basic --warmup 1 --runs "${RUNS:-5}" --export-json "$work/bench-jobs.json" \
+    --prepare "rm -rf $o && mkdir -p $o/auto $o/one $o/lame $o/xargs" \
+    -n "quillvane-cli" "$cli -q -o $o/auto $dir/*.ogg" \
+    -n "quillvane-cli -j 1" "$cli -q -j 1 -o $o/one $dir/*.ogg" \
+    -n "oggdec|lame" "for f in $dir/*.ogg; do o=\"$o/lame/\$(basename \"\$f\" .ogg).mp3\"; $oggdec_lame || exit 1; done" \
+    -n "xargs -P$cores" "printf '%s\\0' $dir/*.ogg | xargs -0 -n1 -P$cores $cli -q -j 1 -o $o/xargs" >/dev/null
+  /usr/bin/python3 - "$work/bench-jobs.json" "$files" "$seconds" <<'PY'
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+audio = int(sys.argv[2]) * float(sys.argv[3])
+for r in results:
+    print(f"  {r['command']:<20} median {r['median']:7.3f} s  (min {r['min']:.3f}, max {r['max']:.3f})"
+          f"  {audio / r['median']:6.1f}x realtime")
+qv = results[0]["median"]
+for r in results[1:]:
+    print(f"  quillvane-cli / {r['command']} = {qv / r['median']:.2f}")
+PY
+  rm -rf "$o/rss"
+  local kib
+  kib=$(/usr/bin/time -f %M "$cli" -q -j 2 -o "$o/rss" "$dir"/*.ogg 2>&1 >/dev/null | tail -1)
+  echo "  peak resident memory of quillvane-cli -j 2: $((kib / 1024)) MiB ($kib KiB)"
+  echo "  load average after the case: $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
 for c in "${cases[@]}"; do
   case $c in
-    plain)    run_case plain "$(corpus 44100)" "" "oggdec|lame" "$oggdec_lame" ffmpeg "$ffmpeg_cmd" ;;
-    resample) run_case resample "$(corpus 48000)" "-f 44100" \
+    plain)    run_case plain "$(corpus 44100)" "-j 1" "oggdec|lame" "$oggdec_lame" ffmpeg "$ffmpeg_cmd" ;;
+    resample) run_case resample "$(corpus 48000)" "-j 1 -f 44100" \
                 "sox rate|lame" 'sox "$f" -t wav - rate 44100 | lame '"$lame_args"' - "$o"' ;;
-    downmix)  run_case downmix "$(corpus 44100)" "-c mono" \
+    downmix)  run_case downmix "$(corpus 44100)" "-j 1 -c mono" \
                 "sox channels|lame" 'sox "$f" -t wav - channels 1 | lame '"$lame_args"' - "$o"' ;;
+    jobs)     jobs_case ;;
     quality)  quality ;;
-    *) echo "unknown case $c (plain, resample, downmix, quality)" >&2; exit 2 ;;
+    *) echo "unknown case $c (plain, resample, downmix, jobs, quality)" >&2; exit 2 ;;
   esac
 done
