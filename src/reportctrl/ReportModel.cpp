@@ -1,5 +1,6 @@
 #include "ReportModel.h"
 
+#include "engine/FileNameCodec.h"
 #include "platform/WinColor.h"
 
 #include <QBrush>
@@ -57,7 +58,7 @@ QVariant ReportModel::data(const QModelIndex& index, int role) const
     const RowRecord& record = RowAt(index.row());
     const ReportCell& cell = record.cells[std::size_t(index.column())];
     switch (role) {
-    case Qt::DisplayRole: return cell.text;
+    case Qt::DisplayRole: return DisplayFileName(cell.text); // bytes of a name that is not UTF-8 as U+FFFD
     case Qt::ForegroundRole:
         if (cell.textColour == kSystemColour && cell.backColour != kSystemColour)
             return TextOn(cell.backColour);
