@@ -1,5 +1,6 @@
 #include "AboutDlg.h"
 
+#include "MainCommands.h"
 #include "platform/AppIcons.h"
 #include "platform/DialogUnits.h"
 #include "widgets/HyperLink.h"
@@ -74,14 +75,14 @@ void CAboutDlg::BuildControls()
     label(QStringLiteral("Homepage:"), 20, 33, 37, 12);
     m_homepageLink = link(1141, QStringLiteral("www.example.com/quillvane"), kHomepageAddress, 71, 33, 77, 12);
     label(QStringLiteral("Support:"), 20, 51, 37, 12);
-    m_supportLink = link(1142, QStringLiteral("support@example.com"), kSupportAddress, 71, 51, 95, 12);
+    m_supportLink = link(1142, QStringLiteral("support@example.com"), kSupportMailAddress, 71, 51, 95, 12);
     separator(7, 68, 197);
 
     // The version and the maker, in the free space above OK.
     const QString version = QCoreApplication::applicationVersion();
     if (!version.isEmpty())
         label(QStringLiteral("Version ") + version, 20, 78, 172, 10);
-    label(QString::fromLatin1(kMakerName), 20, 92, 172, 10);
+    label(QStringLiteral("Tessaloom Corporation"), 20, 92, 172, 10);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     place(ok, 1, 82, 127, 48, 14);

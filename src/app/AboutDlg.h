@@ -5,7 +5,8 @@
 // The controls sit where the dialog's table (in dialog units) puts them, converted with the
 // metrics of the dialog's own font; a text wider than its place in that font is widened, never
 // cut. Controls with an id carry the object name "idc_<id>". The links open their addresses with
-// the desktop's handlers; when none can be started nothing is reported.
+// the desktop's handlers (the addresses of MainCommands.h); when none can be started nothing is
+// reported.
 //
 // Threads: GUI thread only.
 
@@ -19,10 +20,6 @@ class CAboutDlg : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr char kHomepageAddress[] = "https://www.example.com/quillvane/";
-    static constexpr char kSupportAddress[] = "mailto:support@example.com";
-    static constexpr char kMakerName[] = "Tessaloom Corporation";
-
     explicit CAboutDlg(QWidget* parent = nullptr);
 
     CHyperLink* HomepageLink() const { return m_homepageLink; }

@@ -4,6 +4,7 @@
 #include "engine/NumberText.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -97,4 +98,22 @@ bool SaveSettings(const ConversionSettings& settings, const QString& path)
     ini.WriteInt(kMp3Section, kChannelModeKey, settings.channelMode);
     ini.WriteInt(kMp3Section, kSampleRateKey, settings.sampleRateIndex);
     return ini.Save(path);
+}
+
+SettingsPreparation PrepareSettingsFile(ConversionSettings& settings, const QString& path)
+{
+    SettingsPreparation result;
+    settings.outputFolder = DefaultOutputFolder();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        result.folderFailed = folder;
+    if (QFileInfo::exists(path)) {
+        result.loadFailed = !LoadSettings(settings, path);
+    } else {
+        // An empty file marks the first run; the defaults stay until the program closes.
+        QFile empty(path);
+        if (empty.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            empty.close();
+    }
+    return result;
 }

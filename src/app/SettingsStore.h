@@ -36,3 +36,14 @@ bool LoadSettings(ConversionSettings& settings, const QString& path = SettingsFi
 // Returns false when the folder cannot be created, the existing file cannot be read (it
 // would be overwritten unseen), or the file cannot be written.
 bool SaveSettings(const ConversionSettings& settings, const QString& path = SettingsFilePath());
+
+// What PrepareSettingsFile could not do.
+struct SettingsPreparation {
+    QString folderFailed;    // the settings folder that could not be created; empty when it exists
+    bool loadFailed = false; // the file exists but could not be read
+};
+
+// Start-up: puts the default output folder into `settings`, creates the folder of `path` with its
+// parents when it is missing, then loads the file when it exists, or creates it empty (the
+// built-in values stay). Never stops on a failure: it reports it.
+SettingsPreparation PrepareSettingsFile(ConversionSettings& settings, const QString& path = SettingsFilePath());

@@ -419,6 +419,15 @@ void CConvProg::OnCancelButton()
         CloseWhenRunnerEnds();
         return;
     }
+    Abort();
+}
+
+void CConvProg::Abort()
+{
+    if (!Converting()) {
+        CloseWhenRunnerEnds();
+        return;
+    }
     m_taskbar.SetState(TaskbarProgress::Indeterminate);
     m_run.RequestStop();
     m_pauseButton->setEnabled(false);

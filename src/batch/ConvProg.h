@@ -41,6 +41,9 @@ public:
     // The batch this window shows. The owner may ask it whether it runs, and stop it.
     BatchRun& Batch() { return m_run; }
     const TaskbarProgress& Taskbar() const { return m_taskbar; }
+    // Stops the batch without asking (the program is ending): its unfinished file is removed and
+    // the window closes once the runner has ended. After a finished batch it just closes.
+    void Abort();
 
     // The batch outlets (any thread).
     void OnLogLine(const QString& text, LogCode code) override;

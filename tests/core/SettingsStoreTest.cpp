@@ -244,6 +244,32 @@ TEST_F(SettingsStoreTest, SaveIntoMissingFolder)
                                          "Freq=5\n"));
 }
 
+TEST_F(SettingsStoreTest, PrepareCreatesTheFolderAndAnEmptyFileThenLoadsIt)
+{
+    const QString path = PathOf(QStringLiteral("cfg/Quillvane/Config.ini"));
+    ConversionSettings settings = Garbage();
+    SettingsPreparation result = PrepareSettingsFile(settings, path);
+    EXPECT_TRUE(result.folderFailed.isEmpty());
+    EXPECT_FALSE(result.loadFailed);
+    EXPECT_EQ(ReadFile(path), QByteArray()); // first run: an empty file
+    EXPECT_EQ(settings.outputFolder, DefaultOutputFolder());
+    EXPECT_EQ(settings.bitrateIndex, Garbage().bitrateIndex); // nothing read yet
+
+    WriteFile(QStringLiteral("cfg/Quillvane/Config.ini"), "[MP3]\nLameBits=16\n");
+    settings = Garbage();
+    result = PrepareSettingsFile(settings, path);
+    EXPECT_FALSE(result.loadFailed);
+    EXPECT_EQ(settings.bitrateIndex, 16);
+    EXPECT_EQ(settings.outputFolder, DefaultOutputFolder());
+
+    // A file where the folder should be: the folder cannot be created, start-up goes on.
+    WriteFile(QStringLiteral("blocked"), "x");
+    settings = Garbage();
+    result = PrepareSettingsFile(settings, PathOf(QStringLiteral("blocked/Config.ini")));
+    EXPECT_EQ(result.folderFailed, PathOf(QStringLiteral("blocked")));
+    EXPECT_EQ(settings.outputFolder, DefaultOutputFolder());
+}
+
 TEST_F(SettingsStoreTest, PathsRoundTrip)
 {
     const std::pair<QString, QString> folders[] = {

@@ -1,0 +1,363 @@
+#include "KestroDlg.h"
+
+#include "MainCommands.h"
+#include "Option.h"
+#include "SettingsStore.h"
+#include "ViewState.h"
+#include "batch/ConvProg.h"
+#include "batch/ConvertCommand.h"
+#include "filelist/FileList.h"
+#include "filelist/FileListStatus.h"
+#include "foldertree/FileTreeCtrl.h"
+#include "platform/AppIcons.h"
+#include "platform/ManualLocation.h"
+#include "platform/PathStatus.h"
+#include "platform/ProfileStore.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/SSplitter.h"
+#include "widgets/WaitCursor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+CKestroDlg::CKestroDlg(FolderTreeModel::Sources treeSources, QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(CFileList::WindowTitle());
+    setWindowIcon(AppIcon());
+    PrepareSettings();
+
+    m_fileList = new CFileList(this);
+    m_folderTree = new CFileTreeCtrl(std::move(treeSources), this);
+    m_folderTree->setObjectName(QStringLiteral("idc_1000"));
+    m_commands = new CMainCommands(this, *m_fileList);
+    m_commands->FillMenuBar(*menuBar());
+    BuildToolBar();
+    BuildStatusBar();
+
+    m_splitter = new CSSplitter(this);
+    setCentralWidget(m_splitter);
+    m_splitter->Create(this, m_folderTree, m_fileList->List(), kSplitterId, m_splitter->geometry(), kLeftMinimum,
+                       kRightMinimum);
+
+    RestoreViewState();
+    ConnectCommands();
+    ConnectParts();
+    OpenStartFolder();
+    m_fileList->UpdateSettingsStatus(m_settings);
+    m_fileList->List()->setFocus();
+}
+
+CKestroDlg::~CKestroDlg() = default;
+
+CConvProg* CKestroDlg::ProgressWindow() const
+{
+    return m_progress;
+}
+
+void CKestroDlg::PrepareSettings()
+{
+    const SettingsPreparation prepared = PrepareSettingsFile(m_settings);
+    if (!prepared.folderFailed.isEmpty())
+        ShowMessageBox(this, QMessageBox::NoIcon,
+                       QStringLiteral("Fail to create folder %1 !!").arg(prepared.folderFailed));
+    if (prepared.loadFailed)
+        ShowMessageBox(this, QMessageBox::Critical, QStringLiteral("An Error Occurred while loading settings!"));
+}
+
+void CKestroDlg::BuildToolBar()
+{
+    QToolBar* toolBar = addToolBar(QStringLiteral("Toolbar"));
+    toolBar->setObjectName(QStringLiteral("toolbar"));
+    toolBar->setIconSize(QSize(48, 48));
+    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolBar->setMovable(false);
+    toolBar->toggleViewAction()->setEnabled(false); // no menu hides it
+    m_commands->FillToolBar(*toolBar);
+}
+
+void CKestroDlg::BuildStatusBar()
+{
+    for (std::size_t pane = 0; pane < m_panes.size(); ++pane) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("pane%1").arg(pane));
+        label->setTextFormat(Qt::PlainText);
+        label->setMinimumWidth(1);
+        statusBar()->addWidget(label, pane == 2 ? 1 : 0);
+        m_panes[pane] = label;
+    }
+    statusBar()->setSizeGripEnabled(true);
+    statusBar()->installEventFilter(this);
+    LayOutPanes();
+}
+
+void CKestroDlg::LayOutPanes()
+{
+    // Right edges at a quarter and a half of the bar; the last pane takes the rest.
+    const int width = statusBar()->width();
+    m_panes[0]->setFixedWidth(std::max(1, width / 4));
+    m_panes[1]->setFixedWidth(std::max(1, width / 2 - width / 4));
+}
+
+bool CKestroDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == statusBar() && event->type() == QEvent::Resize)
+        LayOutPanes();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CKestroDlg::RestoreViewState()
+{
+    const ViewState state = LoadViewState(ProfileStore());
+    CReportCtrl* list = m_fileList->List();
+    if (state.columns)
+        list->ApplyColumnLayout(*state.columns);
+    list->SetSortKeys(state.sortKeys);
+    if (!state.showLeftTree)
+        m_splitter->HideLeftPane();
+    m_commands->Action(ID_VIEW_FOLDER_TREE)->setChecked(m_splitter->IsLeftPaneShown());
+}
+
+void CKestroDlg::OpenStartFolder()
+{
+    if (!m_settings.lastFolder.isEmpty() && PathStatusOf(m_settings.lastFolder).isDirectory &&
+        m_folderTree->SetSelectedPath(m_settings.lastFolder))
+        return;
+    m_folderTree->setCurrentIndex(m_folderTree->Model()->ComputerIndex());
+}
+
+void CKestroDlg::ShowAtStart()
+{
+    if (!m_placement.RestoreWindowPlacement(this, QLatin1String(kPlacementSection), QLatin1String(kPlacementEntry))) {
+        // The whole screen first: without a window manager a maximize request is not answered.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
+        showMaximized();
+    } else if (!isVisible())
+        show();
+}
+
+void CKestroDlg::ConnectParts()
+{
+    connect(m_folderTree, &CFileTreeCtrl::folderSelected, this, &CKestroDlg::OnFolderSelected);
+    connect(m_folderTree, &CFileTreeCtrl::contextMenuRequested, this, [this](const QPoint& globalPos) {
+        const std::unique_ptr<QMenu> menu = m_commands->BuildTreeMenu(this);
+        menu->exec(globalPos);
+    });
+    connect(m_fileList, &CFileList::paneTextChanged, this, [this](int pane, const QString& text) {
+        if (pane >= 0 && pane < int(m_panes.size()))
+            m_panes[std::size_t(pane)]->setText(text);
+    });
+    connect(m_fileList, &CFileList::paneTipChanged, this, [this](int pane, const QString& tip) {
+        if (pane >= 0 && pane < int(m_panes.size()))
+            m_panes[std::size_t(pane)]->setToolTip(tip);
+    });
+    for (int pane = 0; pane < int(m_panes.size()); ++pane) {
+        m_panes[std::size_t(pane)]->setText(m_fileList->PaneText(pane));
+        m_panes[std::size_t(pane)]->setToolTip(m_fileList->PaneTip(pane));
+    }
+    connect(m_fileList, &CFileList::titleChanged, this, &QWidget::setWindowTitle);
+    // The tree waits while a load runs, so that no second load starts from it.
+    connect(m_fileList, &CFileList::loadingChanged, m_folderTree,
+            [this](bool loading) { m_folderTree->setEnabled(!loading); });
+    connect(m_fileList, &CFileList::convertSelectedRequested, this, [this] {
+        m_fileList->List()->EndCellEdit(false); // the double click that converts opened no rename
+        Convert(true);
+    });
+    connect(m_fileList, &CFileList::loadFinished, this,
+            [this] { QTimer::singleShot(0, this, [this] { LoadPaths({}); }); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SaveState(); });
+}
+
+void CKestroDlg::OnFolderSelected(const QString& path)
+{
+    // The keys are those held when the user chose the folder; a hidden tree loads nothing.
+    if (m_closing || !m_splitter->IsLeftPaneShown())
+        return;
+    m_fileList->LoadTreeFolder(path, QGuiApplication::keyboardModifiers());
+}
+
+void CKestroDlg::ConnectCommands()
+{
+    auto on = [this](int id, auto slot) { connect(m_commands->Action(id), &QAction::triggered, this, slot); };
+    on(ID_ADD_FILES, [this] { m_fileList->AddFilesFromDialog(); });
+    on(ID_ADD_FOLDER, [this] { m_fileList->AddFolderFromDialog(false); });
+    on(ID_ADD_FOLDER_SUBFOLDERS, [this] { m_fileList->AddFolderFromDialog(true); });
+    on(ID_APP_EXIT, [this] { close(); });
+    on(ID_VIEW_FOLDER_TREE, [this] { ToggleFolderTree(); });
+    on(ID_CONVERT, [this] { Convert(false); });
+    on(ID_CONVERT_SELECTED, [this] { Convert(true); });
+    on(ID_OPTIONS, [this] { ShowOptions(); });
+    on(ID_HELP_CONTENT, [this] { ShowHelp(); });
+    on(ID_DOWNLOAD, [] { QDesktopServices::openUrl(QUrl(QLatin1String(kDownloadAddress))); });
+    on(ID_EMAIL_SUPPORT, [] { QDesktopServices::openUrl(QUrl(QLatin1String(kSupportMailAddress))); });
+    on(ID_ONLINE_SUPPORT, [] { QDesktopServices::openUrl(QUrl(QLatin1String(kOnlineSupportAddress))); });
+    on(ID_APP_ABOUT, [this] { ShowAbout(); });
+    for (const int id : {ID_TREE_REFRESH, ID_TREE_GO_UP, ID_TREE_GO_BACK, ID_TREE_GO_FORWARD, ID_TREE_EXPAND,
+                         ID_TREE_OPEN, ID_TREE_CREATE_FOLDER, ID_TREE_RENAME, ID_TREE_DELETE, ID_TREE_PROPERTIES})
+        on(id, [this, id] { RunTreeCommand(id); });
+}
+
+void CKestroDlg::RunTreeCommand(int id)
+{
+    CFileTreeCtrl& tree = *m_folderTree;
+    const QModelIndex selected = tree.currentIndex();
+    switch (id) {
+    case ID_TREE_REFRESH: tree.Refresh(); break;
+    case ID_TREE_GO_UP: tree.GoUp(); break;
+    case ID_TREE_GO_BACK:
+        if (tree.CanGoBack())
+            tree.GoBack();
+        break;
+    case ID_TREE_GO_FORWARD:
+        if (tree.CanGoForward())
+            tree.GoForward();
+        break;
+    case ID_TREE_EXPAND: ExpandFolder(); break;
+    case ID_TREE_OPEN: tree.Open(selected); break;
+    case ID_TREE_CREATE_FOLDER: {
+        QString name;
+        tree.CreateFolder(selected, name);
+        break;
+    }
+    case ID_TREE_RENAME: tree.Rename(selected); break;
+    case ID_TREE_DELETE: tree.Delete(selected); break;
+    case ID_TREE_PROPERTIES: tree.ShowProperties(selected); break;
+    default: break;
+    }
+}
+
+void CKestroDlg::ToggleFolderTree()
+{
+    if (m_splitter->IsLeftPaneShown())
+        m_splitter->HideLeftPane();
+    else
+        m_splitter->ShowLeftPane();
+    m_commands->Action(ID_VIEW_FOLDER_TREE)->setChecked(m_splitter->IsLeftPaneShown());
+}
+
+void CKestroDlg::ExpandFolder()
+{
+    // Not while a load runs: the tree is the load's source, and both would want the disk.
+    if (m_fileList->IsLoading() || !m_folderTree->currentIndex().isValid())
+        return;
+    const WaitCursor wait;
+    m_folderTree->ExpandAll(m_folderTree->currentIndex());
+}
+
+void CKestroDlg::Convert(bool selectedOnly)
+{
+    if (m_progress || m_closing)
+        return;
+    std::vector<CConversionTask> tasks = CollectConversionTasks(*m_fileList, m_settings, selectedOnly);
+    if (tasks.empty())
+        return;
+    CConvProg progress(std::move(tasks), m_settings, this);
+    m_progress = &progress;
+    progress.exec();
+    m_progress = nullptr;
+    if (m_shutdownRequested)
+        QTimer::singleShot(0, this, &CKestroDlg::RequestShutdown);
+}
+
+void CKestroDlg::ShowOptions()
+{
+    COption options(m_settings, SettingsFilePath(), this);
+    connect(&options, &COption::settingsReset, this, [this] { m_fileList->UpdateSettingsStatus(m_settings); });
+    options.exec();
+    m_fileList->UpdateSettingsStatus(m_settings);
+}
+
+void CKestroDlg::ShowHelp()
+{
+    // Nothing happens when the manual is missing.
+    if (const QString manual = ManualIndexPath(); !manual.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+}
+
+void CKestroDlg::ShowAbout()
+{
+    QMessageBox::about(this, QStringLiteral("About Quillvane"), QStringLiteral("Quillvane"));
+}
+
+void CKestroDlg::LoadPaths(const QStringList& paths)
+{
+    // Paths handed over while a load runs (the start folder's, say) wait for its end: unlike a
+    // drop by hand, they cannot be given again.
+    m_pendingPaths += paths;
+    if (m_pendingPaths.isEmpty() || m_fileList->IsBusy())
+        return;
+    const QStringList pending = std::exchange(m_pendingPaths, {});
+    m_fileList->LoadDroppedPaths(pending);
+}
+
+void CKestroDlg::Activate(const QStringList& paths)
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+    LoadPaths(paths);
+}
+
+void CKestroDlg::RequestShutdown()
+{
+    m_shutdownRequested = true;
+    if (m_progress) {
+        m_progress->Abort(); // Convert closes the window when the batch has ended
+        return;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+        modal->close();
+        QTimer::singleShot(0, this, &CKestroDlg::RequestShutdown); // when its loop has returned
+        return;
+    }
+    close();
+}
+
+bool CKestroDlg::SaveState()
+{
+    m_settings.lastFolder = m_folderTree->SelectedPath();
+    const bool saved = SaveSettings(m_settings);
+    ViewState state;
+    state.columns = m_fileList->List()->CurrentColumnLayout();
+    state.sortKeys = m_fileList->List()->SortKeys();
+    state.showLeftTree = m_splitter->IsLeftPaneShown();
+    ProfileStore profile;
+    SaveViewState(profile, state);
+    m_placement.SaveWindowPlacement(this, QLatin1String(kPlacementSection), QLatin1String(kPlacementEntry));
+    return saved;
+}
+
+void CKestroDlg::closeEvent(QCloseEvent* event)
+{
+    if (m_closing) {
+        event->ignore();
+        return;
+    }
+    if (m_progress) { // a batch is shown: stop it first, then close
+        event->ignore();
+        RequestShutdown();
+        return;
+    }
+    m_closing = true;
+    m_fileList->StopLoading();
+    if (!SaveState())
+        ShowMessageBox(this, QMessageBox::Critical, QStringLiteral("An error occurred while saving settings!"));
+    event->accept();
+}
