@@ -95,7 +95,8 @@ Qt::ItemFlags ReportModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    // Draggable: whether rows are dragged at all is the view's choice (CReportCtrl::SetDragStarter).
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
     if (m_checkBoxes && index.column() == 0)
         result |= Qt::ItemIsUserCheckable;
     return result;
