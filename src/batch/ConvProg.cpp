@@ -294,6 +294,7 @@ bool CConvProg::event(QEvent* event)
         Finish();
     } else if (type == kBatchStartedEvent) {
         m_batchStart = m_fileStart = PayloadOf<Clock::time_point>(event);
+        m_desktop.BatchStarted();
         m_logColumnTimer->start();
     } else if (type == kTitleEvent) {
         if (!m_closeRequested)
@@ -305,6 +306,8 @@ bool CConvProg::event(QEvent* event)
         m_destinationPath->setText(DisplayFileName(paths.destination));
         m_destinationFolder = FolderOfPath(paths.destination);
         m_fileStart = paths.at;
+        m_lastSource = paths.source;
+        ++m_filesStarted;
     } else if (type == kErrorBoxEvent) {
         auto* box = new QMessageBox(QMessageBox::Critical, QString(), PayloadOf<QString>(event), QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
@@ -384,6 +387,14 @@ void CConvProg::Finish()
 void CConvProg::RunnerEnded()
 {
     m_run.Wait(); // it has posted its last event and is returning
+    BatchEndFacts facts;
+    facts.total = int(m_run.Tasks().size());
+    facts.converted = m_run.Finished() ? facts.total : std::max(0, m_filesStarted - 1);
+    facts.interrupted = m_run.State().m_interrupted.load() != 0;
+    facts.failed = !m_run.Finished() && !facts.interrupted;
+    facts.failedFile = m_lastSource;
+    facts.seconds = m_batchStart ? SecondsSince(*m_batchStart) : 0;
+    m_desktop.BatchEnded(facts, isActiveWindow());
     if (m_closeRequested && isVisible())
         done(QDialog::Rejected);
 }

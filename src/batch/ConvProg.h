@@ -3,6 +3,7 @@
 // times, paths and a coloured log; offers Pause/Resume, Cancel and Clear while it runs, and
 // Open Dir and Finish after a normal end.
 
+#include "BatchDesktopServices.h"
 #include "BatchRun.h"
 #include "engine/BatchOutlet.h"
 #include "engine/ConversionSettings.h"
@@ -41,6 +42,9 @@ public:
     // The batch this window shows. The owner may ask it whether it runs, and stop it.
     BatchRun& Batch() { return m_run; }
     const TaskbarProgress& Taskbar() const { return m_taskbar; }
+    // The sleep inhibitor and the notification at the end (a test may give them a bus of its own
+    // before the window is shown).
+    BatchDesktopServices& DesktopServices() { return m_desktop; }
     // Stops the batch without asking (the program is ending): its unfinished file is removed and
     // the window closes once the runner has ended. After a finished batch it just closes.
     void Abort();
@@ -100,6 +104,9 @@ private:
 
     const ConversionSettings m_settings;
     TaskbarProgress m_taskbar;
+    BatchDesktopServices m_desktop;
+    int m_filesStarted = 0;
+    QString m_lastSource; // as the runner gave it, for the notification of a failure
     bool m_started = false;
     bool m_finished = false;
     bool m_closeRequested = false;

@@ -1,9 +1,13 @@
 // The desktop services a batch uses, against small stand-ins for the notification service and
 // logind on the private session bus that this test program runs on (see ConvProgTaskbarTest.cpp):
 // a notification reaches the service with its texts, and the sleep inhibitor is taken and given
-// back, also when it is given back before logind has answered.
+// back, also when it is given back before logind has answered. A progress window holds the lock
+// while its batch runs and tells how the batch ended when the user was in another window.
 
+#include "ConvProgFixture.h"
+#include "FileHelpers.h"
 #include "WaitUntil.h"
+#include "batch/BatchDesktopServices.h"
 #include "platform/DesktopNotification.h"
 #include "platform/SleepInhibitor.h"
 
@@ -11,6 +15,7 @@
 #include <QDBusConnection>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVariantMap>
 
@@ -79,7 +84,7 @@ public Q_SLOTS:
     }
 };
 
-class DesktopServices : public ::testing::Test {
+class DesktopServices : public ConvProgFixture {
 protected:
     void SetUp() override
     {
@@ -100,10 +105,106 @@ protected:
         QDBusConnection::disconnectFromBus(QStringLiteral("fake-services"));
     }
 
+    // Runs `window`'s batch (shown and paused already, or shown and paused here) to its end while
+    // another window is active, or with `window` active; then sends a marker and returns the
+    // notifications that came before it.
+    std::vector<Notification> RunToEnd(CConvProg& window, bool windowActive)
+    {
+        if (!window.isVisible()) {
+            window.DesktopServices().SetSleepBus(QDBusConnection::sessionBus());
+            window.show();
+            Click(window, 1075); // held until the right window is active
+        }
+        QWidget other;
+        QWidget& active = windowActive ? static_cast<QWidget&>(window) : other;
+        if (!windowActive)
+            other.show();
+        active.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&active));
+        Click(window, 1075);
+        // The end: logind's lock taken at the start has been given back.
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                return !m_login.readEnds.empty() && !window.Batch().IsRunning() &&
+                       !m_login.Held(m_login.readEnds.size() - 1);
+            },
+            std::chrono::seconds(20)));
+        EXPECT_TRUE(ShowDesktopNotification(QStringLiteral("marker"), QString()));
+        auto& received = m_notifications.received;
+        EXPECT_TRUE(WaitUntil([&] { return !received.empty() && received.back().summary == QStringLiteral("marker"); },
+                              std::chrono::seconds(10)));
+        received.pop_back();
+        return std::exchange(received, {});
+    }
+
     QDBusConnection m_bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-services"));
     FakeNotifications m_notifications;
     FakeLogin m_login;
 };
+
+TEST(BatchEndNotice, TellsWhatHappenedInWords)
+{
+    struct Case {
+        BatchEndFacts facts;
+        const char* summary; // nullptr: no notification
+        const char* body;
+    };
+    const Case cases[] = {
+        {{12, 12, 63.4, false, false, {}}, "Conversion finished", "12 files converted in 1 min 03 s"},
+        {{1, 1, 4.6, false, false, {}}, "Conversion finished", "1 file converted in 5 s"},
+        {{30, 30, 7325, false, false, {}}, "Conversion finished", "30 files converted in 2 h 02 min"},
+        {{2, 5, 10, true, false, QStringLiteral("/music/a b/Broken.ogg")},
+         "Conversion failed",
+         "Broken.ogg could not be converted. 2 of 5 files converted in 10 s; the log says why."},
+        {{2, 5, 10, false, true, {}}, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<DesktopNotice> notice = BatchEndNotice(c.facts);
+        if (!c.summary) {
+            EXPECT_FALSE(notice.has_value());
+            continue;
+        }
+        ASSERT_TRUE(notice.has_value()) << c.summary;
+        EXPECT_EQ(notice->summary, QLatin1String(c.summary));
+        EXPECT_EQ(notice->body, QLatin1String(c.body));
+        EXPECT_EQ(notice->urgent, c.facts.failed);
+    }
+}
+
+TEST_F(DesktopServices, ABatchKeepsTheComputerAwakeUntilItEndsAndSaysHowItEnded)
+{
+    // Awake while converting (paused here, so that it lasts); the end is told to a user who
+    // works in another window.
+    std::unique_ptr<CConvProg> window = Window({20, 1});
+    window->DesktopServices().SetSleepBus(QDBusConnection::sessionBus());
+    window->show();
+    Click(*window, 1075);
+    ASSERT_TRUE(WaitUntil([&] { return window->DesktopServices().KeepsAwake(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(m_login.whys, QStringList{QStringLiteral("sleep/Quillvane/Converting audio files/block")});
+    EXPECT_TRUE(m_login.Held(0));
+    std::vector<Notification> told = RunToEnd(*window, false);
+    EXPECT_TRUE(WaitUntil([&] { return !m_login.Held(0); }, std::chrono::seconds(10)));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].summary, QStringLiteral("Conversion finished"));
+    EXPECT_TRUE(told[0].body.contains(QRegularExpression(QStringLiteral("^2 files converted in \\d+ s$"))))
+        << told[0].body.toStdString();
+    window.reset();
+
+    // Seen in its window: nothing to tell.
+    window = Window({0.5});
+    EXPECT_TRUE(RunToEnd(*window, true).empty());
+    window.reset();
+
+    // A failure, told urgently with the file's name.
+    window = Window({0.5, 0.5});
+    ASSERT_TRUE(WriteTestFile(m_dir.filePath(QStringLiteral("song2.ogg")), QByteArray(4000, 'x')));
+    told = RunToEnd(*window, false);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].summary, QStringLiteral("Conversion failed"));
+    EXPECT_TRUE(told[0].body.startsWith(QStringLiteral("song2.ogg could not be converted. 1 of 2 files converted")))
+        << told[0].body.toStdString();
+    EXPECT_EQ(told[0].hints.value(QStringLiteral("urgency")).toInt(), 2);
+}
 
 TEST_F(DesktopServices, ANotificationArrivesWithItsTexts)
 {
