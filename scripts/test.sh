@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the optimised build (widget tests offscreen, then the progress
-# window, the folder tree's operations and the file list's loads and commands once more on a
-# real X server under Xvfb, then the package: desktop entry, metadata, manual pages and the
-# .deb), then the sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer).
+# window, the folder tree's operations and the file list's loads, commands and drag and drop
+# once more on a real X server under Xvfb, then the package: desktop entry, metadata, manual
+# pages and the .deb), then the sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
@@ -19,9 +19,9 @@ build_and_test() {
 }
 
 build_and_test default
-echo "== default: progress window, folder tree and file list under Xvfb"
+echo "== default: windows on a real X server (Xvfb), drags between programs too"
 xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb \
-  build/default/tests/ui/qv_ui_tests --gtest_filter='ConvProg*:FileTreeOps*:FileListLoad*:FileListCommands*' \
+  build/default/tests/ui/qv_ui_tests --gtest_filter='ConvProg*:FileTreeOps*:FileListLoad*:FileListCommands*:FileListDragDrop*:MainWindow*:MainCommands*:DesktopProgram*:SingleInstance*:ReportCellEditor*' \
   --gtest_brief=1
 echo "== default: package"
 scripts/check-package.sh build/default

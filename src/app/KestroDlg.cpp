@@ -1,5 +1,6 @@
 #include "KestroDlg.h"
 
+#include "AboutDlg.h"
 #include "MainCommands.h"
 #include "Option.h"
 #include "SettingsStore.h"
@@ -287,7 +288,8 @@ void CKestroDlg::ShowHelp()
 
 void CKestroDlg::ShowAbout()
 {
-    QMessageBox::about(this, QStringLiteral("About Quillvane"), QStringLiteral("Quillvane"));
+    CAboutDlg about(this);
+    about.exec();
 }
 
 void CKestroDlg::LoadPaths(const QStringList& paths)

@@ -314,6 +314,7 @@ bool CConvProg::event(QEvent* event)
     } else if (type == kBatchStartedEvent) {
         m_batchStart = m_fileStart = PayloadOf<Clock::time_point>(event);
         m_blockFirstRow = g_logCounter + 1;
+        m_desktop.BatchStarted();
         m_logColumnTimer->start();
     } else if (type == kTitleEvent) {
         if (!m_closeRequested)
@@ -470,6 +471,19 @@ void CConvProg::Finish()
 void CConvProg::RunnerEnded()
 {
     m_run.Wait(); // it has posted its last event and is returning
+    BatchEndFacts facts;
+    facts.total = int(m_run.Tasks().size());
+    for (const JobOutcome& outcome : m_run.Outcomes()) {
+        if (outcome.status == JobStatus::Converted)
+            ++facts.converted;
+        if (outcome.status == JobStatus::Failed && !facts.failed) {
+            facts.failed = true;
+            facts.failedFile = outcome.source;
+        }
+    }
+    facts.interrupted = m_run.State().m_interrupted.load() != 0;
+    facts.seconds = m_batchStart ? SecondsSince(*m_batchStart) : 0;
+    m_desktop.BatchEnded(facts, isActiveWindow());
     if (m_closeRequested && isVisible())
         done(QDialog::Rejected);
 }

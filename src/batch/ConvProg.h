@@ -8,6 +8,7 @@
 // Destination the file that started last, the title counts the files that have ended, and each
 // file's lines come as one block when it ends. With one file at a time none of that changes.
 
+#include "BatchDesktopServices.h"
 #include "BatchRun.h"
 #include "engine/BatchOutlet.h"
 #include "engine/ConversionSettings.h"
@@ -47,6 +48,9 @@ public:
     // The batch this window shows. The owner may ask it whether it runs, and stop it.
     BatchRun& Batch() { return m_run; }
     const TaskbarProgress& Taskbar() const { return m_taskbar; }
+    // The sleep inhibitor and the notification at the end (a test may give them a bus of its own
+    // before the window is shown).
+    BatchDesktopServices& DesktopServices() { return m_desktop; }
     // Stops the batch without asking (the program is ending): its unfinished file is removed and
     // the window closes once the runner has ended. After a finished batch it just closes.
     void Abort();
@@ -114,6 +118,7 @@ private:
 
     const ConversionSettings m_settings;
     TaskbarProgress m_taskbar;
+    BatchDesktopServices m_desktop;
     bool m_started = false;
     bool m_finished = false;
     bool m_closeRequested = false;

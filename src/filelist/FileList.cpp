@@ -64,6 +64,8 @@ CFileList::CFileList(QWidget* window)
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, m_commands, &CFileListCommands::ShowContextMenu);
     m_list->viewport()->installEventFilter(this);
+    m_dragDrop = new CFileListDragDrop(
+        *m_list, *m_rows, *m_status, [this](const QStringList& paths) { return LoadDroppedPaths(paths); }, this);
 
     m_loader->SetOutlets(
         {[this](const QString& folder) { OnScanning(folder); },
@@ -76,6 +78,7 @@ CFileList::~CFileList()
 {
     m_loader->JoinAll();
     delete m_processing;
+    delete m_dragDrop;
     if (m_list)
         m_list->viewport()->removeEventFilter(this);
     delete m_list;

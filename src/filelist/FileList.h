@@ -2,13 +2,15 @@
 // CFileList: the file list at work. It owns the list control (a CReportCtrl with the eighteen
 // columns), the rows with their records and totals (CFileListRows, the one place that adds and
 // removes rows), the loaders (CFileLoader, with the CProcessing window), the list commands
-// (CFileListCommands, one QAction per command) and the status texts (CFileListStatus).
+// (CFileListCommands, one QAction per command), the status texts (CFileListStatus) and drag and
+// drop on the list (CFileListDragDrop: drops become a drop load, rows are dragged out as files).
 //
 // The main window places List() and shows what this object announces: the status panes' texts
 // and tips, the window title during a load, and whether a load is running (it disables the
 // folder tree meanwhile). It hands in only what it knows: the folder the tree selected with the
-// keyboard modifiers read when the user acted, dropped paths, the settings for the summary pane,
-// and the action the context menu shows first (Convert Selected).
+// keyboard modifiers read when the user acted, paths to load as a drop (from the command line or
+// another start of the program; drops on the list arrive by themselves), the settings for the
+// summary pane, and the action the context menu shows first (Convert Selected).
 //
 // Loads: a tree folder (replacing the list, or appended with SHIFT; with its sub-folders with
 // CTRL), Add File(s), Add Folder with or without sub-folders, and dropped paths. One load runs at
@@ -19,6 +21,7 @@
 // Threads: GUI thread only; the loader's worker threads never touch this object (FileLoader.h).
 
 #include "filelist/FileListCommands.h"
+#include "filelist/FileListDragDrop.h"
 #include "filelist/FileListRows.h"
 #include "filelist/FileListStatus.h"
 #include "filelist/FileLoader.h"
@@ -61,6 +64,7 @@ public:
     const CFileListRows& Rows() const { return *m_rows; }
     CFileListStatus& Status() { return *m_status; }
     CFileListCommands& Commands() { return *m_commands; }
+    CFileListDragDrop& DragDrop() { return *m_dragDrop; }
     CProcessing* Processing() const { return m_processing; }
     CFileLoader& Loader() { return *m_loader; }
 
@@ -142,6 +146,7 @@ private:
     std::unique_ptr<CFileListRows> m_rows;
     CFileListStatus* m_status = nullptr;
     CFileListCommands* m_commands = nullptr;
+    CFileListDragDrop* m_dragDrop = nullptr;
     CFileLoader* m_loader = nullptr;
     QPointer<CProcessing> m_processing;
     TaskbarProgress m_taskbar;

@@ -152,7 +152,7 @@ bool CFileListCommands::ShowContextMenu(const QPoint& viewportPos)
 
 QString CFileListCommands::FullPath(int row) const
 {
-    return m_list.CellText(row, FLC_PATH) + m_list.CellText(row, FLC_NAME);
+    return m_rows.FullPath(row);
 }
 
 int CFileListCommands::FirstSelectedRow() const

@@ -134,6 +134,11 @@ int CFileListRows::AddRows(std::vector<ProbedRow> rows)
     return first;
 }
 
+QString CFileListRows::FullPath(int row) const
+{
+    return m_list ? m_list->CellText(row, FLC_PATH) + m_list->CellText(row, FLC_NAME) : QString();
+}
+
 const AudioFileInfo* CFileListRows::Record(int row) const
 {
     return m_list ? m_list->RowData<AudioFileInfo>(row) : nullptr;

@@ -79,6 +79,8 @@ public:
     int FileCount() const { return m_fileCount; }
     double TotalSizeMB() const { return m_totalSizeMB; }
     double TotalSeconds() const { return m_totalSeconds; }
+    // The file of a row: its Path text followed by its Name text.
+    QString FullPath(int row) const;
     // The record of a row, or null for an invalid row. Valid until the row is removed.
     const AudioFileInfo* Record(int row) const;
 

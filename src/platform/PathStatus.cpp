@@ -6,16 +6,21 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 PathStatus PathStatusOf(const QString& path, bool followLinks)
 {
     PathStatus status;
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        status.error = ENOENT; // as stat("") says
         return status;
+    }
     const QByteArray native = EncodeFileName(path);
     struct stat st {};
-    if ((followLinks ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st)) != 0)
+    if ((followLinks ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st)) != 0) {
+        status.error = errno;
         return status;
+    }
     status.exists = true;
     status.isDirectory = S_ISDIR(st.st_mode);
     status.isFile = S_ISREG(st.st_mode);

@@ -17,6 +17,7 @@ struct PathStatus {
     bool isFile = false;      // a regular file (through the link when links are followed)
     bool isSymLink = false;   // a symbolic link itself (only when links are not followed)
     quint64 device = 0;       // the file system's device number; 0 when the path does not exist
+    int error = 0;            // errno of the failed call (ENOENT: nothing there); 0 when it succeeded
 };
 
 // stat (followLinks) or lstat of path. An empty path does not exist. (The core keeps its own

@@ -688,6 +688,24 @@ void CReportCtrl::wheelEvent(QWheelEvent* event)
     QTreeView::wheelEvent(event);
 }
 
+// ---- Dragging rows out -----------------------------------------------------------------------
+
+void CReportCtrl::SetDragStarter(DragStarter starter)
+{
+    m_dragStarter = std::move(starter);
+    setDragEnabled(bool(m_dragStarter));
+}
+
+void CReportCtrl::startDrag(Qt::DropActions)
+{
+    // The press that began the drag has committed any edit; one opened since stays untouched.
+    if (!m_dragStarter || IsCellEditing())
+        return;
+    // The press's pending click ends with the drag: its release is no click on a row.
+    m_click = PendingClick{};
+    m_dragStarter();
+}
+
 // ---- Tips ------------------------------------------------------------------------------------
 
 void CReportCtrl::SetShowTips(bool show)

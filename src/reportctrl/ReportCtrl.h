@@ -34,6 +34,11 @@
 // moving a column discards a running edit; a header click commits it. The space key does nothing
 // while no edit runs.
 //
+// Dragging rows out: while the owner has set a drag starter (SetDragStarter), the view's own drag
+// detection (a press on a row, then a move beyond the start distance) calls it instead of Qt's
+// default drag, never while an edit is open. Pressing a row that is already selected keeps the
+// selection until the button is released, so that a drag takes every selected row.
+//
 // Threads: GUI thread only. Every operation, the row records and the model are touched on the GUI
 // thread alone; a loader hands finished rows to the GUI thread (queued) and never calls in.
 
@@ -276,6 +281,11 @@ public:
     // coordinates.
     QRect CellTextRect(int row, int column) const;
 
+    // Dragging rows out (see above): the starter runs the whole drag (it may run a modal drag
+    // loop); an empty one turns dragging off, as it is at construction.
+    using DragStarter = std::function<void()>;
+    void SetDragStarter(DragStarter starter);
+
     // Paint one of the usage tips (ReportTips.h) while the list has no rows; the clock picks the
     // tip at each paint.
     void SetShowTips(bool show);
@@ -300,6 +310,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -337,6 +348,7 @@ private:
     bool m_inClick = false; // a press is being handled (the double-click's own press)
     bool m_showTips = false;
     ReportTips::Clock m_tipClock = ReportTips::MonotonicNow;
+    DragStarter m_dragStarter;
     int m_paintedTip = -1;       // the tip painted last
     bool m_removingRows = false; // rows are being removed or moved (see currentChanged)
 };

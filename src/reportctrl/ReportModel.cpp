@@ -1,5 +1,6 @@
 #include "ReportModel.h"
 
+#include "engine/FileNameCodec.h"
 #include "platform/WinColor.h"
 
 #include <QBrush>
@@ -57,7 +58,7 @@ QVariant ReportModel::data(const QModelIndex& index, int role) const
     const RowRecord& record = RowAt(index.row());
     const ReportCell& cell = record.cells[std::size_t(index.column())];
     switch (role) {
-    case Qt::DisplayRole: return cell.text;
+    case Qt::DisplayRole: return DisplayFileName(cell.text); // bytes of a name that is not UTF-8 as U+FFFD
     case Qt::ForegroundRole:
         if (cell.textColour == kSystemColour && cell.backColour != kSystemColour)
             return TextOn(cell.backColour);
@@ -94,7 +95,8 @@ Qt::ItemFlags ReportModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    // Draggable: whether rows are dragged at all is the view's choice (CReportCtrl::SetDragStarter).
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
     if (m_checkBoxes && index.column() == 0)
         result |= Qt::ItemIsUserCheckable;
     return result;

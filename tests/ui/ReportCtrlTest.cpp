@@ -2,6 +2,7 @@
 // colours as the view reads them, numbers in the C locale, header images and clicks, and the
 // model's consistency through all of it.
 
+#include "engine/FileNameCodec.h"
 #include "reportctrl/ReportCtrl.h"
 
 #include <QAbstractItemModelTester>
@@ -816,6 +817,20 @@ TEST_F(ReportCtrlTest, FitColumnAndSortKeys)
         columns << key.column;
     EXPECT_EQ(columns, (QList<int>{3, 1, 4, 5, 6, 7}));
     EXPECT_EQ(m_ctrl.SortKeys().front().ascending, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReportCellText, BytesOfANameThatIsNotUtf8ShowAsReplacementCharactersAndStayInTheCell)
+{
+    CReportCtrl ctrl;
+    ctrl.AddColumn(0, QStringLiteral("Name"));
+    const QString name = DecodeFileName(QByteArray("caf\xE9.ogg"));
+    ASSERT_EQ(ctrl.InsertRow(0, name), 0);
+    EXPECT_EQ(ctrl.CellText(0, 0), name); // the path is built from it: its bytes stay
+    EXPECT_EQ(ctrl.Model()->index(0, 0).data(Qt::DisplayRole).toString(), QStringLiteral("caf\uFFFD.ogg"));
 }
 
 } // namespace
