@@ -119,6 +119,7 @@ void BatchJob::Convert()
     Info(QStringLiteral("Destination: %1.").arg(m_task.destinationPath));
 
     bool failed = false;
+    bool complete = false;
     std::uint64_t encoded = 0;
     {
         JobContext context(m_task, m_batch, &m_log);
@@ -126,12 +127,14 @@ void BatchJob::Convert()
         context.JoinStages();
         // Every stage that gives up says why (Fail); a decoder that returns false has done so.
         failed = context.Failed() || !decoded;
+        complete = context.Complete();
         m_outcome.audioSeconds = context.m_currentSeconds.load();
         encoded = context.m_currentDone.load();
     }
     m_outcome.workSeconds = SecondsSinceStart();
 
-    if (!failed && m_batch.m_running.load()) {
+    // A file written whole stays, even when a stop came after its end.
+    if (!failed && complete) {
         m_outcome.status = JobStatus::Converted;
         Info(QStringLiteral("Time elapsed %1 secs, speed %2x.")
                  .arg(FormatSeconds(m_outcome.workSeconds),

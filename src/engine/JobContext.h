@@ -8,7 +8,8 @@
 // starts the stage threads. decoderRunning is written by the decoder thread, converterRunning
 // by the format-conversion thread; both are read by the stages downstream. encoderInput is set
 // before any stage thread starts. Each ring has one producer and one consumer thread.
-// m_failed is set by any stage (Fail) and read by every stage loop and the job's thread.
+// m_failed is set by any stage (Fail) and read by every stage loop and the job's thread;
+// m_complete is set by the encoder thread and read by the job's thread after the join.
 // m_currentDone and m_currentSeconds are written by the encoder thread and may be read by any
 // thread (the batch's InFlightJobs reads them while the job is registered there, from
 // construction until the stages have been joined in the destructor). The log guards itself.
@@ -62,6 +63,10 @@ public:
     bool Paused() const { return batch.m_paused.load() != 0; }
     // True once a stage of this job has failed (Fail).
     bool Failed() const { return m_failed.load() != 0; }
+    // The encoder has written the whole MP3, its tags included; a stop that comes later leaves
+    // it whole.
+    void MarkComplete() { m_complete.store(1); }
+    bool Complete() const { return m_complete.load() != 0; }
     void Log(const QString& text, LogCode code) const { m_log.Add(text, code); }
     JobLog& LogLines() const { return m_log; }
     // A fatal error of a stage: posts `line` as an error (the first becomes the job's reason)
@@ -88,6 +93,7 @@ private:
     std::unique_ptr<JobLog> m_ownLog; // when no log was given
     JobLog& m_log;
     std::atomic<int> m_failed{0};
+    std::atomic<int> m_complete{0};
     const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
     std::thread m_converterThread;
     std::thread m_encoderThread;

@@ -238,6 +238,8 @@ void EncoderThreadMain(JobContext& job)
     } catch (...) {
         job.Fail(QStringLiteral("An error occurred while encoding %1").arg(job.task.destinationPath));
     }
-    if (!finished && created && RemoveFile(job.task.destinationPath))
+    if (finished)
+        job.MarkComplete();
+    else if (created && RemoveFile(job.task.destinationPath))
         job.Log(QStringLiteral("Removed the incomplete file %1").arg(job.task.destinationPath), LOG_INFO);
 }
