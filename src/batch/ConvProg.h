@@ -105,6 +105,7 @@ private:
     const ConversionSettings m_settings;
     TaskbarProgress m_taskbar;
     BatchDesktopServices m_desktop;
+    ProgressReport m_lastReport; // the latest, for the speeds shown at the end
     int m_filesStarted = 0;
     QString m_lastSource; // as the runner gave it, for the notification of a failure
     bool m_started = false;
