@@ -2,6 +2,7 @@
 
 #include "BatchJob.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -120,6 +121,17 @@ bool BatchRunnerMain(BatchState& batch, const std::vector<CConversionTask>& task
     const bool finished = batch.m_running.load() != 0;
     const double elapsed = SecondsSince(batchStart);
     const double audioSeconds = batch.m_overallSeconds.load();
+    // A skipped or failed job counts its samples as done when it ends, which may be after the
+    // last report of another file: the overall progress then reaches its end here.
+    if (finished && std::any_of(outcomes.begin(), outcomes.end(),
+                                [](const JobOutcome& outcome) { return outcome.status != JobStatus::Converted; })) {
+        ProgressReport report;
+        report.currentPercent = 100;
+        report.overallPercent = float(ProgressPercent(batch.m_overallDone.load(), batch.m_overallTotal, true));
+        report.overallSeconds = float(audioSeconds);
+        report.final = true;
+        batch.outlet.OnProgress(report);
+    }
     if (finished && count > 1) {
         Info(batch, kSeparator);
         Info(batch, QStringLiteral("Total time elapsed %1 secs, overall speed %2x.")

@@ -368,6 +368,7 @@ void CConvProg::AppendLogLine(const QString& text, LogCode code)
 void CConvProg::ShowProgress(const ProgressReport& report)
 {
     ++g_progressMessages;
+    m_lastReport = report;
     const float p = std::min(report.currentPercent, 100.0f);
     const float o = std::min(report.overallPercent, 100.0f);
     m_currentDoneValue->setText(Percent(p));
@@ -453,6 +454,21 @@ void CConvProg::Finish()
     m_overallDoneValue->setText(Percent(100));
     m_overallBar->setValue(100);
     m_overallEtaValue->setText(FormatHms(0));
+    // The times and speeds as they ended: a short batch may end before the first update of them.
+    if (m_fileStart && m_batchStart) {
+        const double h = SecondsSince(*m_fileStart);
+        const double m = SecondsSince(*m_batchStart);
+        if (m_run.Jobs() == 1) {
+            m_currentElapsedValue->setText(FormatHms(h));
+            m_currentSpeedValue->setText(Speed(m_lastReport.currentSeconds, h));
+        } else if (m_lastReport.filesInFlight > 0) {
+            // The files that were in flight last, as the batch measured them.
+            m_currentElapsedValue->setText(FormatHms(m_lastReport.inFlightElapsed));
+            m_currentSpeedValue->setText(QString::asprintf(" %5.2fx", double(m_lastReport.inFlightSpeed)));
+        }
+        m_overallElapsedValue->setText(FormatHms(m));
+        m_overallSpeedValue->setText(Speed(m_lastReport.overallSeconds, m));
+    }
     m_pauseButton->setEnabled(!m_settings.sameAsSource);
     m_pauseButton->setText(QStringLiteral("Open Dir"));
     m_cancelButton->setText(QStringLiteral("Finish"));

@@ -119,6 +119,7 @@ private:
     const ConversionSettings m_settings;
     TaskbarProgress m_taskbar;
     BatchDesktopServices m_desktop;
+    ProgressReport m_lastReport; // the latest, for the speeds shown at the end
     bool m_started = false;
     bool m_finished = false;
     bool m_closeRequested = false;

@@ -47,6 +47,9 @@ TEST_F(ConvProgTest, FinishedBatch)
     EXPECT_EQ(Control<QProgressBar>(*window, 1073)->value(), 100);
     EXPECT_EQ(Control<QProgressBar>(*window, 1074)->value(), 100);
     EXPECT_EQ(Text(*window, 1088), QStringLiteral("00:00:00"));
+    // A batch this short ends before the first update of the speeds: the end shows them anyway.
+    EXPECT_NE(Text(*window, 1083).trimmed(), QStringLiteral("0.00x"));
+    EXPECT_NE(Text(*window, 1082).trimmed(), QStringLiteral("0.00x"));
     EXPECT_EQ(Control<QPushButton>(*window, 1075)->text(), QStringLiteral("Open Dir"));
     EXPECT_TRUE(Control<QPushButton>(*window, 1075)->isEnabled());
     EXPECT_EQ(Control<QPushButton>(*window, 2)->text(), QStringLiteral("Finish"));
