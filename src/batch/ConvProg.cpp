@@ -369,6 +369,8 @@ void CConvProg::ShowProgress(const ProgressReport& report)
 {
     ++g_progressMessages;
     m_lastReport = report;
+    if (report.filesInFlight > 0)
+        m_lastInFlightReport = report;
     const float p = std::min(report.currentPercent, 100.0f);
     const float o = std::min(report.overallPercent, 100.0f);
     m_currentDoneValue->setText(Percent(p));
@@ -426,6 +428,7 @@ void CConvProg::ShowFailedFiles()
     AnchorControl(m_log, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH);
     AnchorControl(m_failedFiles, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_MOVE, ANCHOR_MOVE);
     m_failedFiles->show();
+    m_log->scrollToBottom(); // the end of the batch stays in sight in the smaller log
 }
 
 void CConvProg::SelectLogRows(int firstRow, int lastRow)
@@ -461,10 +464,10 @@ void CConvProg::Finish()
         if (m_run.Jobs() == 1) {
             m_currentElapsedValue->setText(FormatHms(h));
             m_currentSpeedValue->setText(Speed(m_lastReport.currentSeconds, h));
-        } else if (m_lastReport.filesInFlight > 0) {
+        } else if (m_lastInFlightReport.filesInFlight > 0) {
             // The files that were in flight last, as the batch measured them.
-            m_currentElapsedValue->setText(FormatHms(m_lastReport.inFlightElapsed));
-            m_currentSpeedValue->setText(QString::asprintf(" %5.2fx", double(m_lastReport.inFlightSpeed)));
+            m_currentElapsedValue->setText(FormatHms(m_lastInFlightReport.inFlightElapsed));
+            m_currentSpeedValue->setText(QString::asprintf(" %5.2fx", double(m_lastInFlightReport.inFlightSpeed)));
         }
         m_overallElapsedValue->setText(FormatHms(m));
         m_overallSpeedValue->setText(Speed(m_lastReport.overallSeconds, m));

@@ -119,7 +119,8 @@ private:
     const ConversionSettings m_settings;
     TaskbarProgress m_taskbar;
     BatchDesktopServices m_desktop;
-    ProgressReport m_lastReport; // the latest, for the speeds shown at the end
+    ProgressReport m_lastReport;         // the latest, for the speeds shown at the end
+    ProgressReport m_lastInFlightReport; // the latest with files in flight
     bool m_started = false;
     bool m_finished = false;
     bool m_closeRequested = false;

@@ -238,6 +238,8 @@ TEST_F(ConvProgTest, SeveralJobsGoOnAfterFailuresAndListTheFailedFiles)
         << log[log.size() - 2].toStdString();
     EXPECT_EQ(log.last(), QStringLiteral("Finished converting, 2 files failed."));
     EXPECT_EQ(Mp3s().size(), 3);
+    // The end keeps the figures of the last files in flight, also when failures ended the batch.
+    EXPECT_NE(Text(*window, 1082).trimmed(), QStringLiteral("0.00x"));
 
     auto* failed = Control<QTreeWidget>(*window, 1097);
     ASSERT_TRUE(failed->isVisible());
