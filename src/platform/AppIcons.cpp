@@ -26,7 +26,7 @@ QIcon ToolbarIcon(const char* themeName, const char* fallbackResource)
     return QIcon::fromTheme(QString::fromLatin1(themeName), QIcon(QString::fromLatin1(fallbackResource)));
 }
 
-QIcon ToolbarIcon(const ToolbarIconSpec& spec)
+QIcon ToolbarIcon(const ToolbarIconSource& icon)
 {
-    return ToolbarIcon(spec.themeName, spec.fallbackResource);
+    return ToolbarIcon(icon.themeName, icon.fallbackResource);
 }

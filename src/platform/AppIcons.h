@@ -8,23 +8,23 @@
 #include <QIcon>
 
 // One toolbar button's icon: its freedesktop name, looked up in the icon theme, and our drawing.
-struct ToolbarIconSpec {
+struct ToolbarIconSource {
     const char* themeName;
     const char* fallbackResource;
 };
 
 inline constexpr char kAppIconResource[] = ":/icons/quillvane.svg";
 
-inline constexpr ToolbarIconSpec kAddFilesIcon{"document-open", ":/icons/add-files.svg"};
-inline constexpr ToolbarIconSpec kAddFolderIcon{"folder-open", ":/icons/add-folder.svg"};
-inline constexpr ToolbarIconSpec kAddFolderTreeIcon{"folder-add", ":/icons/add-folder-tree.svg"};
-inline constexpr ToolbarIconSpec kOptionsIcon{"configure", ":/icons/options.svg"};
-inline constexpr ToolbarIconSpec kDownloadIcon{"download", ":/icons/download.svg"};
-inline constexpr ToolbarIconSpec kHelpIcon{"help-contents", ":/icons/help.svg"};
-inline constexpr ToolbarIconSpec kAboutIcon{"help-about", ":/icons/about.svg"};
+inline constexpr ToolbarIconSource kAddFilesIcon{"document-open", ":/icons/add-files.svg"};
+inline constexpr ToolbarIconSource kAddFolderIcon{"folder-open", ":/icons/add-folder.svg"};
+inline constexpr ToolbarIconSource kAddFolderTreeIcon{"folder-add", ":/icons/add-folder-tree.svg"};
+inline constexpr ToolbarIconSource kOptionsIcon{"configure", ":/icons/options.svg"};
+inline constexpr ToolbarIconSource kDownloadIcon{"download", ":/icons/download.svg"};
+inline constexpr ToolbarIconSource kHelpIcon{"help-contents", ":/icons/help.svg"};
+inline constexpr ToolbarIconSource kAboutIcon{"help-about", ":/icons/about.svg"};
 
-inline constexpr ToolbarIconSpec kToolbarIcons[] = {kAddFilesIcon, kAddFolderIcon, kAddFolderTreeIcon, kOptionsIcon,
-                                                    kDownloadIcon, kHelpIcon,      kAboutIcon};
+inline constexpr ToolbarIconSource kToolbarIcons[] = {kAddFilesIcon, kAddFolderIcon, kAddFolderTreeIcon, kOptionsIcon,
+                                                      kDownloadIcon, kHelpIcon,      kAboutIcon};
 
 // Registers the compiled-in icons (once; later calls do nothing). The functions below call it;
 // code that names a ":/icons/..." file itself calls it first.
@@ -36,4 +36,4 @@ QIcon AppIcon();
 
 // The theme's icon of that name, or the compiled-in drawing when the theme has none.
 QIcon ToolbarIcon(const char* themeName, const char* fallbackResource);
-QIcon ToolbarIcon(const ToolbarIconSpec& spec);
+QIcon ToolbarIcon(const ToolbarIconSource& icon);

@@ -48,10 +48,9 @@ protected:
         ASSERT_TRUE(process.waitForStarted());
     }
 
-    CliResult RunCli(const QStringList& arguments)
+    // Waits for the program (two minutes at most) and collects its exit code and output.
+    static CliResult Finish(QProcess& process)
     {
-        QProcess process;
-        StartCli(process, arguments);
         CliResult result;
         if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
             result.exitCode = process.exitCode();
@@ -60,6 +59,13 @@ protected:
         result.out = QString::fromLocal8Bit(result.rawOut);
         result.err = QString::fromLocal8Bit(result.rawErr);
         return result;
+    }
+
+    CliResult RunCli(const QStringList& arguments)
+    {
+        QProcess process;
+        StartCli(process, arguments);
+        return Finish(process);
     }
 
     // Runs the program with arguments given as bytes, which need not be UTF-8 (QProcess would
@@ -78,14 +84,7 @@ protected:
         env.insert(QStringLiteral("QV_CLI"), QStringLiteral(QV_CLI_PATH));
         process.setProcessEnvironment(env);
         process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
-        CliResult result;
-        if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
-            result.exitCode = process.exitCode();
-        result.rawOut = process.readAllStandardOutput();
-        result.rawErr = process.readAllStandardError();
-        result.out = QString::fromLocal8Bit(result.rawOut);
-        result.err = QString::fromLocal8Bit(result.rawErr);
-        return result;
+        return Finish(process);
     }
 
     QStringList Mp3sIn(const QString& folder) const

@@ -25,8 +25,8 @@ TEST(AppIcons, EveryDrawingRendersAtMenuAndToolbarSizes)
 {
     InitIconResources();
     std::vector<const char*> resources{kAppIconResource};
-    for (const ToolbarIconSpec& spec : kToolbarIcons)
-        resources.push_back(spec.fallbackResource);
+    for (const ToolbarIconSource& icon : kToolbarIcons)
+        resources.push_back(icon.fallbackResource);
     for (const char* resource : resources) {
         SCOPED_TRACE(resource);
         const QIcon icon(QString::fromLatin1(resource));

@@ -5,10 +5,8 @@
 
 #include "ConvProgFixture.h"
 #include "FileHelpers.h"
-#include "engine/SoxLibrary.h"
-#include "platform/IconTheme.h"
+#include "WidgetTestMain.h"
 
-#include <QApplication>
 #include <QDBusConnection>
 #include <QFile>
 #include <QStandardPaths>
@@ -151,16 +149,7 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet(kPrivateBusVariable))
         return RunOnAPrivateBus(argc, argv);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    SetUpIconTheme();
-    if (!InitSoxLibrary())
-        return 1;
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunWidgetTests(argc, argv);
 }
 
 #include "ConvProgTaskbarTest.moc"
