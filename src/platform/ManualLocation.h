@@ -3,6 +3,8 @@
 // <prefix>/share/quillvane/manual/index.html from its own folder (<prefix>/bin) by a relative
 // path fixed at build time; the build tree links the same relative place beside the program to
 // the source copy (res/manual), so that F1 works there too. No absolute path is compiled in.
+//
+// Threads: reentrant; the form without a folder needs the QCoreApplication.
 
 #include <QString>
 

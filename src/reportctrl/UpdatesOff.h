@@ -1,6 +1,8 @@
 #pragma once
 // UpdatesOff: holds a widget's updates off for a scope, so that a change of many rows or columns
 // is painted once, and puts back what it found.
+//
+// Threads: GUI thread only, like the widget.
 
 #include <QWidget>
 
