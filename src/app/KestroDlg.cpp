@@ -261,7 +261,7 @@ void CKestroDlg::Convert(bool selectedOnly)
     if (m_progress || m_closing)
         return;
     std::vector<CConversionTask> tasks = CollectConversionTasks(*m_fileList, m_settings, selectedOnly);
-    if (tasks.empty())
+    if (tasks.empty() || ExplainNothingToConvert(this, tasks))
         return;
     CConvProg progress(std::move(tasks), m_settings, this);
     m_progress = &progress;

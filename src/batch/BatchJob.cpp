@@ -3,7 +3,9 @@
 #include "engine/ConversionJob.h"
 #include "engine/DestinationFile.h"
 #include "engine/JobContext.h"
+#include "engine/ReservedDestination.h"
 #include "engine/SystemFiles.h"
+#include "filelist/UnconvertibleReason.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,11 +39,10 @@ QString FormatSeconds(double seconds)
     return QString::asprintf("%.2f", seconds);
 }
 
-QString InterruptedReason(const BatchState& batch, bool started)
+QString StopReason(const BatchState& batch)
 {
-    const QString why = batch.m_interrupted.load() ? QStringLiteral("the batch was stopped")
-                                                   : QStringLiteral("the batch stopped at a file that failed");
-    return started ? why : QStringLiteral("not started: ") + why;
+    return batch.m_interrupted.load() ? QStringLiteral("the batch was stopped")
+                                      : QStringLiteral("the batch stopped at a file that failed");
 }
 
 BatchJob::BatchJob(BatchState& batch, const CConversionTask& task, int index, int count)
@@ -61,11 +62,22 @@ double BatchJob::SecondsSinceStart() const
 
 void BatchJob::FailBeforeStart(const QString& line)
 {
+    Info(QStringLiteral("Source:  %1.").arg(m_task.sourcePath));
     m_log.AddFailure(line);
-    if (m_batch.options.stopOnError)
-        m_batch.m_running.store(0);
+    StopAfterFailure(m_batch);
     m_outcome.status = JobStatus::Failed;
     m_outcome.reason = line;
+    m_outcome.workSeconds = SecondsSinceStart();
+    SettleOverallProgress(0);
+}
+
+void BatchJob::Skip(const QString& reason, const QString& existing)
+{
+    Info(QStringLiteral("Source:  %1.").arg(m_task.sourcePath));
+    Info(QStringLiteral("Skipped: %1.").arg(reason));
+    m_outcome.status = JobStatus::Skipped;
+    m_outcome.destination = existing;
+    m_outcome.reason = reason;
     m_outcome.workSeconds = SecondsSinceStart();
     SettleOverallProgress(0);
 }
@@ -76,38 +88,45 @@ void BatchJob::SettleOverallProgress(std::uint64_t encoded)
         m_batch.m_overallDone.fetch_add(m_task.expectedSamples - encoded);
 }
 
-bool BatchJob::Prepare(ReservedNames& names)
+bool BatchJob::Prepare(ReservedNames& names, DestinationFolders& folders)
 {
+    if (m_task.unconvertible) {
+        Skip(UnconvertibleReason(m_task.sourcePath), QString());
+        return false;
+    }
+    // A file listed before it was deleted or moved away.
+    if (const QString error = CheckSourceReadable(m_task.sourcePath); !error.isEmpty()) {
+        FailBeforeStart(QStringLiteral("File Error: %1").arg(error));
+        return false;
+    }
     const QString folder = FolderOfPath(m_task.destinationPath);
     if (m_batch.options.skipExisting) {
         const QString existing = NumberedPath(m_task.destinationPath, 1, MaxNameBytes(folder));
         if (NameTaken(existing) && !names.Contains(existing)) {
-            Info(QStringLiteral("Source:  %1.").arg(m_task.sourcePath));
-            Info(QStringLiteral("Skipped: %1 exists already.").arg(existing));
-            m_outcome.status = JobStatus::Skipped;
-            m_outcome.destination = existing;
+            Skip(QStringLiteral("%1 exists already").arg(existing), existing);
             m_outcome.reason = QStringLiteral("the MP3 exists already");
-            m_outcome.workSeconds = SecondsSinceStart();
-            SettleOverallProgress(0);
             return false;
         }
     }
 
-    if (!CreateFolderTree(folder)) {
-        FailBeforeStart(QStringLiteral("Fail to create folder %1 !").arg(folder));
+    // A folder that cannot be made fails the batch rather than the file: no job bound for it
+    // starts, and none after it.
+    if (const QString failure = folders.Prepare(folder, m_log); !failure.isEmpty()) {
+        m_batch.m_startingJobs.store(0);
+        m_outcome.status = JobStatus::NotStarted;
+        m_outcome.reason = failure;
         return false;
     }
-    const QString reserved = MakeUniquePath(m_task.destinationPath);
-    if (reserved.isEmpty()) {
-        FailBeforeStart(
-            QStringLiteral("Error creating file %1: %2").arg(m_task.destinationPath, SystemErrorText(errno)));
+    QString failure;
+    m_output = ReserveDestination(m_task.destinationPath, &failure);
+    if (!m_output) {
+        FailBeforeStart(failure);
         Error(QStringLiteral("Converting status: ERROR."));
         return false;
     }
-    names.Add(reserved);
-    m_task.destinationPath = reserved;
-    m_task.destinationReserved = true;
-    m_outcome.destination = reserved;
+    names.Add(m_output->FinalPath());
+    m_task.destinationPath = m_output->FinalPath();
+    m_outcome.destination = m_output->FinalPath();
     return true;
 }
 
@@ -118,24 +137,21 @@ void BatchJob::Convert()
     Info(QStringLiteral("Source:  %1.").arg(m_task.sourcePath));
     Info(QStringLiteral("Destination: %1.").arg(m_task.destinationPath));
 
+    bool converted = false;
     bool failed = false;
-    bool complete = false;
     std::uint64_t encoded = 0;
     {
-        JobContext context(m_task, m_batch, &m_log);
-        const bool decoded = RunConversionJob(context);
-        context.JoinStages();
-        // Every stage that gives up says why (Fail); a decoder that returns false has done so.
-        failed = context.Failed() || !decoded;
-        complete = context.Complete();
+        JobContext context(m_task, m_batch, *m_output, &m_log);
+        converted = ConvertJob(context);
+        failed = context.Failed();
         m_outcome.audioSeconds = context.m_currentSeconds.load();
         encoded = context.m_currentDone.load();
     }
     m_outcome.workSeconds = SecondsSinceStart();
 
-    // A file written whole stays, even when a stop came after its end.
-    if (!failed && complete) {
+    if (converted) {
         m_outcome.status = JobStatus::Converted;
+        m_outcome.destination = m_output->FinalPath();
         Info(QStringLiteral("Time elapsed %1 secs, speed %2x.")
                  .arg(FormatSeconds(m_outcome.workSeconds),
                       FormatSeconds(Speed(m_outcome.audioSeconds, m_outcome.workSeconds))));
@@ -143,14 +159,12 @@ void BatchJob::Convert()
         return;
     }
 
-    // The reserved name belongs to this job: nothing else was ever in that file.
-    if (RemoveFile(m_task.destinationPath))
-        Info(QStringLiteral("Removed the incomplete file %1").arg(m_task.destinationPath));
+    // Nothing but this job ever wrote the temporary file.
+    if (m_output->Discard())
+        Info(QStringLiteral("Removed the incomplete file %1").arg(m_output->TemporaryPath()));
     m_outcome.destination.clear();
-    if (m_batch.m_interrupted.load())
+    if (!failed)
         Error(QStringLiteral("Interrupted."));
-    else if (!failed)
-        Error(QStringLiteral("Stopped: another file failed."));
     Error(QStringLiteral("Converting status: ERROR."));
     if (failed) {
         m_outcome.status = JobStatus::Failed;
@@ -159,7 +173,7 @@ void BatchJob::Convert()
             m_outcome.reason = QStringLiteral("An error occurred while decoding %1").arg(m_task.sourcePath);
     } else {
         m_outcome.status = JobStatus::Interrupted;
-        m_outcome.reason = InterruptedReason(m_batch, true);
+        m_outcome.reason = StopReason(m_batch);
     }
     SettleOverallProgress(encoded);
 }

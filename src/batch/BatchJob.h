@@ -8,14 +8,17 @@
 // one of its job threads; its log takes lines from the job's stage threads as well. The
 // batch's ReservedNames is shared by all of its jobs and guards itself.
 
+#include "DestinationFolders.h"
 #include "engine/BatchState.h"
 #include "engine/ConversionTask.h"
 #include "engine/JobLog.h"
 #include "engine/JobOutcome.h"
+#include "engine/ReservedDestination.h"
 
 #include <QSet>
 #include <QString>
 #include <chrono>
+#include <memory>
 #include <mutex>
 
 // The destination names a batch has reserved. A job that skips existing MP3s never skips its
@@ -39,13 +42,15 @@ public:
     BatchJob(const BatchJob&) = delete;
     BatchJob& operator=(const BatchJob&) = delete;
 
-    // Skips the job when its MP3 exists and the batch skips existing files; otherwise creates
-    // the destination folder and reserves a free name, which goes into `names`. True when the
-    // job goes on to Convert; false when it ended here (skipped, or failed: then, with the
-    // batch's stopOnError, the batch stops).
-    bool Prepare(ReservedNames& names);
-    // Converts into the reserved file and writes the end of the job's log; a file that was not
-    // converted whole is removed. Call once, after Prepare returned true.
+    // Skips the job when its source cannot be converted, or when its MP3 exists and the batch
+    // skips existing files; fails it when its source has gone; leaves it unstarted, and stops
+    // the batch, when its folder cannot be created (`folders`); otherwise reserves a free name,
+    // which goes into `names`. True when the job goes on to Convert; false when it ended here
+    // (then, after a failure and with the batch's stopOnError, no further job starts).
+    bool Prepare(ReservedNames& names, DestinationFolders& folders);
+    // Converts into the reserved destination, gives the MP3 its final name, and writes the end
+    // of the job's log; a file that was not converted whole is removed. Call once, after
+    // Prepare returned true.
     void Convert();
 
     // What became of the job; final once Prepare returned false or Convert returned.
@@ -57,6 +62,8 @@ private:
     void Error(const QString& text) { m_log.Add(text, LOG_ERROR); }
     // Ends the job as failed before any stage ran.
     void FailBeforeStart(const QString& line);
+    // Ends the job as skipped for `reason`, leaving `existing` (when there is one) alone.
+    void Skip(const QString& reason, const QString& existing);
     // Counts the samples this job will not encode as done, so that the batch's overall
     // percentage still reaches its end when the batch goes on.
     void SettleOverallProgress(std::uint64_t encoded);
@@ -64,13 +71,15 @@ private:
 
     BatchState& m_batch;
     CConversionTask m_task;
+    std::unique_ptr<ReservedDestination> m_output; // from Prepare
     JobLog m_log;
     JobOutcome m_outcome;
     const std::chrono::steady_clock::time_point m_start;
 };
 
-// The reason given for a job that a stop left unfinished or unstarted.
-QString InterruptedReason(const BatchState& batch, bool started);
+// Why a job was left unfinished or never started: "the batch was stopped" (Cancel, a signal)
+// or "the batch stopped at a file that failed".
+QString StopReason(const BatchState& batch);
 
 // Seconds as the log shows them: "%.2f", independent of the locale.
 QString FormatSeconds(double seconds);

@@ -60,6 +60,7 @@ QByteArray BatchReportJson(const std::vector<JobOutcome>& files, const BatchSumm
     json += ", \"skipped\": " + QByteArray::number(summary.skipped);
     json += ", \"failed\": " + QByteArray::number(summary.failed);
     json += ", \"interrupted\": " + QByteArray::number(summary.interrupted);
+    json += ", \"not_started\": " + QByteArray::number(summary.notStarted);
     json += ", \"seconds\": " + JsonNumber(summary.seconds);
     json += ", \"audio_seconds\": " + JsonNumber(summary.audioSeconds);
     json += ", \"speed\": " + JsonNumber(summary.seconds > 0 ? summary.audioSeconds / summary.seconds : 0.0);

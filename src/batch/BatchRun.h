@@ -40,9 +40,10 @@ public:
     // has returned.
     bool IsRunning() const { return m_runnerActive.load(); }
     // True once the batch has been stopped: by RequestStop or by a job that failed. The jobs
-    // not started yet will not run.
-    bool IsStopped() const { return m_state.m_running.load() == 0; }
-    // True when every job ran without a stop; set by the time IsRunning is false.
+    // not started yet will not run; after a failure the jobs in flight still run to their end.
+    bool IsStopped() const { return m_state.Stopped(); }
+    // True when every job ran to its end (converted, skipped or failed), none left unstarted
+    // and no stop from outside; set by the time IsRunning is false.
     bool Finished() const { return m_finished.load(); }
 
     // The encoders hold while paused; decoders and converters stop as soon as their rings are full.

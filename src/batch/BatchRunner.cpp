@@ -20,8 +20,8 @@ double SecondsSince(Clock::time_point start)
 }
 
 // What the runner's threads share while they work through a batch.
-// Threads: every job thread; m_next under m_dispatch, m_ended under m_blocks, names guards
-// itself, each outcome is written by the thread that ran its job (and read after the join).
+// Threads: every job thread; m_next under m_dispatch, m_ended under m_blocks, m_names and
+// m_folders guard themselves, each outcome is written by the thread that ran its job (and read after the join).
 class JobQueue {
 public:
     JobQueue(BatchState& batch, const std::vector<CConversionTask>& tasks, std::vector<JobOutcome>& outcomes)
@@ -39,11 +39,11 @@ public:
             bool prepared = false;
             {
                 const std::lock_guard lock(m_dispatch);
-                if (m_next >= Count() || !m_batch.m_running.load())
+                if (m_next >= Count() || !m_batch.StartsJobs())
                     return;
                 const int index = m_next++;
                 job = std::make_unique<BatchJob>(m_batch, m_tasks[std::size_t(index)], index, Count());
-                prepared = job->Prepare(m_names);
+                prepared = job->Prepare(m_names, m_folders);
             }
             if (prepared)
                 job->Convert();
@@ -71,6 +71,7 @@ private:
     const std::vector<CConversionTask>& m_tasks;
     std::vector<JobOutcome>& m_outcomes;
     ReservedNames m_names;
+    DestinationFolders m_folders;
     std::mutex m_dispatch;
     int m_next = 0;
     std::mutex m_blocks;
@@ -115,19 +116,27 @@ bool BatchRunnerMain(BatchState& batch, const std::vector<CConversionTask>& task
         helper.join();
 
     for (JobOutcome& outcome : outcomes)
-        if (outcome.status == JobStatus::Interrupted && outcome.reason.isEmpty())
-            outcome.reason = InterruptedReason(batch, false);
+        if (outcome.status == JobStatus::NotStarted && outcome.reason.isEmpty())
+            outcome.reason = StopReason(batch);
 
-    const bool finished = batch.m_running.load() != 0;
+    // Finished: every job ran to its end (a failure that stopped the batch at its last job
+    // left none unstarted).
+    const bool finished = !batch.m_interrupted.load() &&
+                          std::none_of(outcomes.begin(), outcomes.end(), [](const JobOutcome& outcome) {
+                              return outcome.status == JobStatus::NotStarted;
+                          });
     const double elapsed = SecondsSince(batchStart);
     const double audioSeconds = batch.m_overallSeconds.load();
     // A skipped or failed job counts its samples as done when it ends, which may be after the
-    // last report of another file: the overall progress then reaches its end here.
-    if (finished && std::any_of(outcomes.begin(), outcomes.end(),
-                                [](const JobOutcome& outcome) { return outcome.status != JobStatus::Converted; })) {
+    // last report of another file: the overall progress of a batch that ran to its end reaches
+    // its end here. A stopped batch keeps the figures of what was done.
+    const bool allConverted = std::all_of(outcomes.begin(), outcomes.end(), [](const JobOutcome& outcome) {
+        return outcome.status == JobStatus::Converted;
+    });
+    if (finished && !allConverted) {
         ProgressReport report;
         report.currentPercent = 100;
-        report.overallPercent = float(ProgressPercent(batch.m_overallDone.load(), batch.m_overallTotal, true));
+        report.overallPercent = float(ProgressPercent(batch.m_overallDone.load(), batch.m_overallTotal, finished));
         report.overallSeconds = float(audioSeconds);
         report.final = true;
         batch.outlet.OnProgress(report);

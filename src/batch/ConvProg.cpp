@@ -335,9 +335,8 @@ bool CConvProg::event(QEvent* event)
     } else if (type == kJobEndedEvent) {
         JobEnded(PayloadOf<JobOutcome>(event));
     } else if (type == kSummaryEvent) {
-        const BatchSummary& summary = PayloadOf<BatchSummary>(event);
-        const bool clean = summary.failed == 0 && summary.interrupted == 0;
-        AppendLogLine(SummaryLine(summary), clean ? LOG_INFO : LOG_ERROR);
+        m_summary = PayloadOf<BatchSummary>(event);
+        AppendLogLine(SummaryLine(m_summary), m_summary.Clean() ? LOG_INFO : LOG_ERROR);
     } else {
         return CResizeDlg::event(event);
     }
@@ -450,12 +449,46 @@ void CConvProg::SelectLogRows(int firstRow, int lastRow)
 
 void CConvProg::Finish()
 {
-    m_finished = true;
     m_currentDoneValue->setText(Percent(100));
     m_currentBar->setValue(100);
-    m_currentEtaValue->setText(FormatHms(0));
     m_overallDoneValue->setText(Percent(100));
     m_overallBar->setValue(100);
+    QString line = QStringLiteral("Finished converting, all done ^_^");
+    if (m_failedCount > 0)
+        line = m_failedCount == 1 ? QStringLiteral("Finished converting, 1 file failed.")
+                                  : QStringLiteral("Finished converting, %1 files failed.").arg(m_failedCount);
+    ShowLastFigures();
+    ShowEnded(QStringLiteral("Finished Converting"), line, m_failedCount == 0 ? LOG_INFO : LOG_ERROR);
+    m_taskbar.SetValue(100, 100);
+}
+
+void CConvProg::ShowStopped()
+{
+    // The bars keep what was done: the files that never started are not.
+    const auto count = [](int n, const char* one, const char* many) {
+        return n == 1 ? QString::fromLatin1(one) : QString::fromLatin1(many).arg(n);
+    };
+    QStringList parts;
+    if (m_summary.failed > 0)
+        parts << count(m_summary.failed, "1 file failed", "%1 files failed");
+    parts << count(m_summary.notStarted, "1 not started", "%1 not started");
+    // The current file's figures stay those of the file that ended last; the batch's take its
+    // whole time.
+    if (m_batchStart) {
+        const double m = SecondsSince(*m_batchStart);
+        m_overallElapsedValue->setText(FormatHms(m));
+        m_overallSpeedValue->setText(Speed(m_lastReport.overallSeconds, m));
+    }
+    m_overallEtaValue->setText(FormatHms(0));
+    ShowEnded(QStringLiteral("Stopped After an Error"),
+              QStringLiteral("Stopped converting after an error: %1.").arg(parts.join(QStringLiteral(", "))),
+              LOG_ERROR);
+    m_taskbar.SetState(TaskbarProgress::Error);
+}
+
+void CConvProg::ShowLastFigures()
+{
+    m_currentEtaValue->setText(FormatHms(0));
     m_overallEtaValue->setText(FormatHms(0));
     // The times and speeds as they ended: a short batch may end before the first update of them.
     if (m_fileStart && m_batchStart) {
@@ -472,24 +505,25 @@ void CConvProg::Finish()
         m_overallElapsedValue->setText(FormatHms(m));
         m_overallSpeedValue->setText(Speed(m_lastReport.overallSeconds, m));
     }
+}
+
+void CConvProg::ShowEnded(const QString& title, const QString& line, LogCode code)
+{
+    m_ended = true;
     m_pauseButton->setEnabled(!m_settings.sameAsSource);
     m_pauseButton->setText(QStringLiteral("Open Dir"));
     m_cancelButton->setText(QStringLiteral("Finish"));
-    setWindowTitle(QStringLiteral("Finished Converting"));
-    if (m_failedCount == 0) {
-        AppendLogLine(QStringLiteral("Finished converting, all done ^_^"), LOG_INFO);
-    } else {
-        AppendLogLine(m_failedCount == 1 ? QStringLiteral("Finished converting, 1 file failed.")
-                                         : QStringLiteral("Finished converting, %1 files failed.").arg(m_failedCount),
-                      LOG_ERROR);
+    setWindowTitle(title);
+    AppendLogLine(line, code);
+    if (m_failedCount > 0)
         ShowFailedFiles();
-    }
-    m_taskbar.SetValue(100, 100);
 }
 
 void CConvProg::RunnerEnded()
 {
     m_run.Wait(); // it has posted its last event and is returning
+    if (!m_ended && !m_closeRequested)
+        ShowStopped();
     BatchEndFacts facts;
     facts.total = int(m_run.Tasks().size());
     for (const JobOutcome& outcome : m_run.Outcomes()) {

@@ -1,8 +1,9 @@
 #pragma once
 // The conversion progress window: runs a batch (BatchRun) and shows its progress, speed,
 // times, paths and a coloured log; offers Pause/Resume, Cancel and Clear while it runs, and
-// Open Dir and Finish after a normal end. The batch's account ends the log; when files failed
-// and the batch went on, the finished window lists them, and a click on one selects its lines.
+// Open Dir and Finish once it has ended, whether it ran to its end or a failure stopped it (the
+// title says which). The batch's account ends the log; when files failed, the ended window
+// lists them, and a click on one selects its lines.
 //
 // With several files at once, Current Progress shows the files in flight together, Source and
 // Destination the file that started last, the title counts the files that have ended, and each
@@ -82,12 +83,21 @@ protected:
 private:
     void BuildControls();
     void StartBatch();
-    // While the batch converts: it has neither finished nor been stopped.
-    bool Converting() const { return !m_finished && !m_run.IsStopped(); }
+    // While the batch converts: it has not ended (after a failure that stops it, the files in
+    // flight still convert, and can still be paused or cancelled).
+    bool Converting() const { return !m_ended; }
     void AppendLogLine(const QString& text, LogCode code);
     void ShowProgress(const ProgressReport& report);
     void JobEnded(const JobOutcome& outcome);
+    // The batch ran to its end.
     void Finish();
+    // A failure stopped the batch before all of its files had started.
+    void ShowStopped();
+    // The times, speeds and time left of a batch that ran to its end.
+    void ShowLastFigures();
+    // The ended state: the buttons Open Dir and Finish, `title`, and `line` at the end of the
+    // log, then the failed files.
+    void ShowEnded(const QString& title, const QString& line, LogCode code);
     // Shows the failed files below the log.
     void ShowFailedFiles();
     // Selects the log rows numbered `firstRow` to `lastRow` (those still there).
@@ -121,8 +131,9 @@ private:
     BatchDesktopServices m_desktop;
     ProgressReport m_lastReport;         // the latest, for the speeds shown at the end
     ProgressReport m_lastInFlightReport; // the latest with files in flight
+    BatchSummary m_summary;              // the batch's account, once it has come
     bool m_started = false;
-    bool m_finished = false;
+    bool m_ended = false; // finished, or stopped by a failure
     bool m_closeRequested = false;
     // Unknown until the runner has said when the batch and the current file started.
     std::optional<std::chrono::steady_clock::time_point> m_batchStart;

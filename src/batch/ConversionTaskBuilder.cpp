@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 
 std::uint32_t PickAutomaticSampleRate(std::uint32_t sourceRate)
@@ -87,11 +88,22 @@ std::vector<CConversionTask> BuildConversionTasks(const std::vector<ProbedFile>&
 {
     std::vector<CConversionTask> tasks;
     for (const ProbedFile& file : files) {
-        if (file.info.unreadable)
+        if (file.info.unreadable) {
+            CConversionTask skipped;
+            skipped.sourcePath = file.path;
+            skipped.destinationPath = DestinationPathFor(file.path, settings);
+            skipped.unconvertible = true;
+            tasks.push_back(std::move(skipped));
             continue;
+        }
         tasks.push_back(MakeConversionTask(file.info, file.path, DestinationPathFor(file.path, settings), settings));
         if (overallTotal)
             *overallTotal += tasks.back().expectedSamples;
     }
     return tasks;
+}
+
+bool AnyConvertible(const std::vector<CConversionTask>& tasks)
+{
+    return std::any_of(tasks.begin(), tasks.end(), [](const CConversionTask& task) { return !task.unconvertible; });
 }

@@ -42,7 +42,11 @@ struct ProbedFile {
     AudioFileInfo info;
 };
 
-// The jobs for a list of probed files, in order, leaving out unreadable ones. Adds each job's
+// The jobs for a list of probed files, in order. A file that cannot be converted gives a job
+// marked `unconvertible`, which the batch skips with its reason. Adds each job's
 // expectedSamples to `overallTotal` when it is not null.
 std::vector<CConversionTask> BuildConversionTasks(const std::vector<ProbedFile>& files,
                                                   const ConversionSettings& settings, std::uint64_t* overallTotal);
+
+// True when at least one of `tasks` converts a file.
+bool AnyConvertible(const std::vector<CConversionTask>& tasks);

@@ -12,13 +12,12 @@
 #include "engine/Mp3Bitrates.h"
 #include "engine/SoxLibrary.h"
 #include "engine/SystemFiles.h"
-#include "engine/VorbisFile.h"
 #include "filelist/AudioFileProbe.h"
 #include "filelist/FolderScan.h"
+#include "filelist/UnconvertibleReason.h"
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QHash>
 #include <QSet>
 
 #include <atomic>
@@ -52,9 +51,13 @@ const char kDescription[] =
     "log says so.\n"
     "\n"
     "Several files are converted at once, one per processor core, unless -j or the settings'\n"
-    "Jobs say otherwise. The batch stops at the first file that fails, unless -k; a failed\n"
-    "file's partial MP3 is removed. The last line counts the files converted, skipped, failed\n"
-    "and interrupted.\n"
+    "Jobs say otherwise. When a file fails, the files converting beside it still run to their\n"
+    "end but no other file starts (those are \"not started\"), unless -k. Files that are not\n"
+    "Ogg Vorbis are skipped with the reason. Each MP3 is written under a hidden temporary name\n"
+    "(.quillvane-*.mp3.part) in its folder and gets its name only once it is complete; a\n"
+    "failed or interrupted file leaves nothing, and the temporary files that a killed run left\n"
+    "are removed by the next run into that folder. The last line counts the files converted,\n"
+    "skipped, failed, interrupted and not started.\n"
     "\n"
     "Exit status: 0 every file converted (or skipped with --skip-existing); 1 a file failed or\n"
     "could not be read; 2 usage error or nothing to convert; 128 + N when signal N stopped\n"
@@ -90,23 +93,6 @@ int ParseSampleRateIndex(const QString& text)
 QString AbsolutePath(const QString& path)
 {
     return QDir::cleanPath(path.startsWith(u'/') ? path : CurrentFolder() + u'/' + path);
-}
-
-// Why a file that the probe marked unreadable cannot be converted.
-QString SkipReason(const QString& path)
-{
-    const FileStatus status = StatPath(path);
-    if (status.kind == FileKind::Missing)
-        return QStringLiteral("it does not exist");
-    if (status.kind != FileKind::Regular)
-        return QStringLiteral("not a regular file");
-    const int fd = OpenRegularFile(path);
-    if (fd < 0)
-        return QStringLiteral("cannot be read: %1").arg(SystemErrorText(errno));
-    CloseFile(fd);
-    VorbisFile file;
-    return file.Open(path) == VorbisFile::OpenResult::NotVorbis ? QStringLiteral("not an Ogg Vorbis file")
-                                                                : QStringLiteral("no audio in it");
 }
 
 // The hint for an unknown option: a file whose name starts with "-" goes after "--".
@@ -314,12 +300,15 @@ public:
         if (!Running())
             return kExitFailed;
         std::vector<CConversionTask> tasks = BuildConversionTasks(probed, m_options.settings, nullptr);
-        if (tasks.empty()) {
+        if (!AnyConvertible(tasks)) {
+            for (const CConversionTask& task : tasks)
+                m_outlet.PrintError(
+                    QStringLiteral("skipping %1: %2").arg(task.sourcePath, UnconvertibleReason(task.sourcePath)));
             m_outlet.PrintError(QStringLiteral("nothing to convert"));
             return kExitUsage;
         }
         if (m_options.dryRun)
-            return Plan(tasks) && m_leftOutOrder.isEmpty() ? kExitConverted : kExitFailed;
+            return Plan(tasks) && m_leftOut.empty() ? kExitConverted : kExitFailed;
 
         if (!InitSoxLibrary()) {
             m_outlet.PrintError(QStringLiteral("libsox could not be initialised"));
@@ -331,10 +320,10 @@ public:
         run.Wait();
         m_outlet.Attach(nullptr);
 
-        const std::vector<JobOutcome> files = EveryFile(probed, run.Outcomes());
+        const std::vector<JobOutcome> files = EveryFile(run.Outcomes());
         BatchSummary summary = m_outlet.Summary();
-        summary.failed += int(files.size()) - summary.Total(); // files the batch never had
-        const bool clean = summary.failed == 0 && summary.interrupted == 0;
+        summary.failed += int(files.size()) - summary.Total(); // folders that could not be read
+        const bool clean = summary.Clean();
         m_outlet.OnLogLine(SummaryLine(summary), clean ? LOG_INFO : LOG_ERROR);
         int exitCode = run.Finished() && clean ? kExitConverted : kExitFailed;
         if (!m_options.reportPath.isEmpty()) {
@@ -350,7 +339,7 @@ public:
 private:
     bool Running() const { return !m_outlet.StopRequested(); }
 
-    // Reports a file or folder that is left out: by name, with the reason; it counts as a failure.
+    // Reports a folder that cannot be read: by name, with the reason; it counts as a failure.
     void Skip(const QString& path, const QString& reason)
     {
         m_outlet.PrintError(QStringLiteral("skipping %1: %2").arg(path, reason));
@@ -358,27 +347,15 @@ private:
         left.source = path;
         left.status = JobStatus::Failed;
         left.reason = reason;
-        m_leftOut.insert(path, left);
-        m_leftOutOrder << path;
+        m_leftOut.push_back(left);
     }
 
-    // Every file and folder named or found, in order: those the batch ran (its outcomes, which
-    // follow the probed files' order) and those left out before it.
-    std::vector<JobOutcome> EveryFile(const std::vector<ProbedFile>& probed, const std::vector<JobOutcome>& ran) const
+    // Every file and folder named or found: what became of the files (the batch has one job for
+    // each, in order), then the folders that could not be read.
+    std::vector<JobOutcome> EveryFile(const std::vector<JobOutcome>& ran) const
     {
-        std::vector<JobOutcome> files;
-        std::size_t next = 0;
-        QStringList leftOut = m_leftOutOrder;
-        for (const ProbedFile& file : probed) {
-            if (!file.info.unreadable) {
-                if (next < ran.size())
-                    files.push_back(ran[next++]);
-            } else if (leftOut.removeOne(file.path)) {
-                files.push_back(m_leftOut.value(file.path));
-            }
-        }
-        for (const QString& path : leftOut) // folders that could not be read
-            files.push_back(m_leftOut.value(path));
+        std::vector<JobOutcome> files = ran;
+        files.insert(files.end(), m_leftOut.begin(), m_leftOut.end());
         return files;
     }
 
@@ -413,12 +390,10 @@ private:
         return allFound;
     }
 
+    // Files that cannot be converted stay: the batch skips them, saying why.
     void Probe(const QString& path, bool named, std::vector<ProbedFile>& probed)
     {
-        ProbedFile file{path, ProbeFile(path, named)};
-        if (file.info.unreadable)
-            Skip(path, SkipReason(path));
-        probed.push_back(std::move(file));
+        probed.push_back({path, ProbeFile(path, named)});
     }
 
     // Prints each source, the MP3 it would become and any bit-rate change; false when an
@@ -431,6 +406,11 @@ private:
         for (const CConversionTask& task : tasks) {
             if (!Running())
                 return false;
+            if (task.unconvertible) {
+                m_outlet.Print(
+                    QStringLiteral("%1: skipped (%2)").arg(task.sourcePath, UnconvertibleReason(task.sourcePath)));
+                continue;
+            }
             const QString folder = FolderOfPath(task.destinationPath);
             if (!folders.contains(folder)) {
                 folders.insert(folder);
@@ -451,8 +431,7 @@ private:
 
     const Options& m_options;
     CliBatchOutlet& m_outlet;
-    QHash<QString, JobOutcome> m_leftOut; // by path
-    QStringList m_leftOutOrder;
+    std::vector<JobOutcome> m_leftOut; // folders that could not be read, in order
 };
 
 } // namespace

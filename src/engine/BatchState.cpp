@@ -15,9 +15,16 @@ void PostLogLine(BatchState& batch, const QString& text, LogCode code)
     batch.outlet.OnLogLine(text, code);
 }
 
+void StopAfterFailure(BatchState& batch)
+{
+    if (batch.options.stopOnError)
+        batch.m_startingJobs.store(0);
+}
+
 void InterruptBatch(BatchState& batch)
 {
     batch.m_interrupted.store(1);
+    batch.m_startingJobs.store(0);
     batch.m_running.store(0);
 }
 

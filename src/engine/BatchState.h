@@ -4,9 +4,10 @@
 // and counters (JobContext.h).
 //
 // Threads: options is fixed before the runner starts. m_running is cleared by the owner (a
-// stop from outside) or by any stage (a fatal error, when options.stopOnError) and read by every
-// stage loop; m_paused and m_interrupted are written by the owner and read by the stages and
-// the runner. m_overallTotal is written before the runner starts and only read afterwards. The
+// stop from outside) and read by every stage loop; m_startingJobs is cleared by the owner's stop
+// and by any job that fails (when options.stopOnError) and read by the runner's job threads
+// before each job; m_paused and m_interrupted are written by the owner and read by the stages
+// and the runner. m_overallTotal is written before the runner starts and only read afterwards. The
 // overall counters are added to by the encoder threads and the runner's job threads and may be
 // read by any thread. inFlight guards itself.
 
@@ -41,8 +42,12 @@ struct BatchState {
     BatchOutlet& outlet;
     const BatchOptions options;
 
-    // Set while jobs may run: a new batch runs until the owner or a failed job stops it.
+    // Set while jobs may run: a new batch runs until the owner stops it; every stage of every
+    // job leaves its loop once it is clear.
     std::atomic<int> m_running{1};
+    // Set while new jobs may start. A job that fails with options.stopOnError clears it: the
+    // jobs already converting run to their end, and no other job starts.
+    std::atomic<int> m_startingJobs{1};
     std::atomic<int> m_paused{0};
     // Set by the owner, before it clears m_running, when it stops the batch from outside
     // (Cancel, a signal) rather than a stage failing: the log then says "Interrupted.".
@@ -56,13 +61,22 @@ struct BatchState {
 
     // True when several files are converted at once.
     bool Parallel() const { return options.jobs > 1; }
+    // True while the next job may start: the batch runs and no failure has stopped it.
+    bool StartsJobs() const { return m_running.load() != 0 && m_startingJobs.load() != 0; }
+    // True once a failure has stopped the batch (options.stopOnError) or the owner stopped it:
+    // it will not run all of its jobs.
+    bool Stopped() const { return m_running.load() == 0 || m_startingJobs.load() == 0; }
 };
+
+// A job has failed: with options.stopOnError no further job starts; the jobs converting now
+// run to their end.
+void StopAfterFailure(BatchState& batch);
 
 // Sends one log line to the batch's outlet.
 void PostLogLine(BatchState& batch, const QString& text, LogCode code);
 
-// Stops the batch from outside (Cancel, a signal): marks it interrupted, clears m_running.
-// Only touches lock-free atomics.
+// Stops the batch from outside (Cancel, a signal): marks it interrupted, clears m_running and
+// m_startingJobs. Only touches lock-free atomics.
 void InterruptBatch(BatchState& batch);
 
 // The percentage of `done` of `total`: done × 100 / total, 0 when the total is 0 (100 for the

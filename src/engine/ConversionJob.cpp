@@ -9,7 +9,7 @@ QString CheckSourceReadable(const QString& path)
 {
     const int fd = OpenRegularFile(path);
     if (fd < 0)
-        return SystemErrorText(errno);
+        return errno == ENOENT ? QStringLiteral("the file no longer exists") : SystemErrorText(errno);
     CloseFile(fd);
     return {};
 }
@@ -42,4 +42,31 @@ bool RunConversionJob(JobContext& job)
     }
     job.decoderRunning.store(0);
     return result;
+}
+
+bool ConvertJob(JobContext& job)
+{
+    const bool decoded = RunConversionJob(job);
+    job.JoinStages();
+    // Every stage that gives up says why (Fail); a decoder that returns false has done so.
+    if (job.Failed() || !decoded || !job.Complete())
+        return false;
+    if (const int error = job.output.Publish(); error != 0) {
+        job.Fail(QStringLiteral("Cannot save the MP3 as %1: %2").arg(job.output.FinalPath(), SystemErrorText(error)));
+        return false;
+    }
+    if (job.output.FinalPath() != job.task.destinationPath)
+        job.Log(QStringLiteral("%1 was taken meanwhile: saved as %2.")
+                    .arg(job.task.destinationPath, job.output.FinalPath()),
+                LOG_INFO);
+    return true;
+}
+
+std::unique_ptr<ReservedDestination> ReserveDestination(const QString& path, QString* failure)
+{
+    int error = 0;
+    std::unique_ptr<ReservedDestination> reserved = ReservedDestination::Reserve(path, &error);
+    if (!reserved)
+        *failure = QStringLiteral("Error creating file %1: %2").arg(path, SystemErrorText(error));
+    return reserved;
 }

@@ -9,6 +9,17 @@
 // Called on the runner thread, once per job.
 bool RunConversionJob(JobContext& job);
 
+// Runs one job to its end on the calling thread: RunConversionJob, then waits for the stages.
+// A file that the encoder wrote whole gets its final name (ReservedDestination::Publish), even
+// when a stop came after its end; when that fails the job fails with the reason. Returns true
+// when the MP3 is complete under job.output.FinalPath(); otherwise the destination's temporary
+// file is removed with the destination.
+bool ConvertJob(JobContext& job);
+
+// Reserves the first free name for the MP3 at `path` (ReservedDestination::Reserve); null when
+// none can be, with the error line ("Error creating file <path>: <reason>") in *failure.
+std::unique_ptr<ReservedDestination> ReserveDestination(const QString& path, QString* failure);
+
 // Opens `path` for reading and closes it again. Returns an empty string when that worked,
-// otherwise the system's text for the error.
+// otherwise the system's text for the error ("the file no longer exists" for a missing one).
 QString CheckSourceReadable(const QString& path);

@@ -25,8 +25,7 @@ struct CConversionTask {
     int bitrateKbps = kBitrateTable[kDefaultBitrateIndex];
     std::int16_t channelMode = CM_AUTOMATIC;
     QString artist, albumArtist, album, track, title, genre, date, comment;
-    // Set when the batch runner has already created destinationPath (MakeUniquePath): the
-    // encoder then writes into that file and the runner removes it when the job fails.
-    // Otherwise the encoder creates the file itself and removes it after a failure.
-    bool destinationReserved = false;
+    // Set when the probe found that the source cannot be converted (not Ogg Vorbis, unreadable):
+    // the batch skips the job and says why ("not Ogg Vorbis: Ogg Opus").
+    bool unconvertible = false;
 };

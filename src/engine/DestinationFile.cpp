@@ -46,30 +46,6 @@ QString NumberedPath(const QString& path, int n, int maxNameBytes)
     return path.left(slash + 1) + FitStem(stem, rest, maxNameBytes) + rest;
 }
 
-std::FILE* CreateDestinationFile(const QString& path)
-{
-    return CreateNewFileStream(path);
-}
-
-std::FILE* OpenReservedDestination(const QString& path)
-{
-    return OpenExistingFileStream(path);
-}
-
-QString MakeUniquePath(const QString& path)
-{
-    const int maxNameBytes = MaxNameBytes(FolderOfPath(path));
-    for (int n = 1; n <= kMaxNumberedNames; ++n) {
-        const QString candidate = NumberedPath(path, n, maxNameBytes);
-        if (CreateNewFile(candidate))
-            return candidate;
-        if (errno != EEXIST)
-            return {};
-    }
-    errno = EEXIST;
-    return {};
-}
-
 QString PreviewUniquePath(const QString& path, const QSet<QString>* taken)
 {
     const int maxNameBytes = MaxNameBytes(FolderOfPath(path));

@@ -19,8 +19,12 @@ float CleanPercent(double p)
 
 } // namespace
 
-JobContext::JobContext(CConversionTask task, BatchState& batch, JobLog* log)
-    : task(std::move(task)), batch(batch), m_ownLog(OwnLogUnless(log, batch.outlet)), m_log(log ? *log : *m_ownLog)
+JobContext::JobContext(CConversionTask task, BatchState& batch, ReservedDestination& output, JobLog* log)
+    : task(std::move(task)),
+      batch(batch),
+      output(output),
+      m_ownLog(OwnLogUnless(log, batch.outlet)),
+      m_log(log ? *log : *m_ownLog)
 {
     batch.inFlight.Add(this);
 }
@@ -35,8 +39,7 @@ void JobContext::Fail(const QString& line)
 {
     m_log.AddFailure(line);
     m_failed.store(1);
-    if (batch.options.stopOnError)
-        batch.m_running.store(0);
+    StopAfterFailure(batch);
 }
 
 void JobContext::CountEncoded(std::uint64_t samples, double seconds)

@@ -21,6 +21,7 @@
 #include "BatchState.h"
 #include "ConversionTask.h"
 #include "JobLog.h"
+#include "ReservedDestination.h"
 #include "RingBuffer.h"
 
 #include <QString>
@@ -37,14 +38,17 @@ inline constexpr std::uint32_t kSampleRingCapacity = 1u << 20;
 
 class JobContext {
 public:
-    // `log` receives the job's lines; without one they go to the batch's outlet at once.
-    JobContext(CConversionTask task, BatchState& batch, JobLog* log = nullptr);
+    // `output` is the destination reserved for the task (its encoder writes into it); `log`
+    // receives the job's lines; without one they go to the batch's outlet at once.
+    JobContext(CConversionTask task, BatchState& batch, ReservedDestination& output, JobLog* log = nullptr);
     ~JobContext(); // joins the stage threads
     JobContext(const JobContext&) = delete;
     JobContext& operator=(const JobContext&) = delete;
 
     const CConversionTask task;
     BatchState& batch;
+    // Written by the encoder thread only, published by the job's thread after the join.
+    ReservedDestination& output;
 
     // Set while the decoder may still write samples; set before any stage thread starts.
     std::atomic<std::int32_t> decoderRunning{0};
@@ -70,8 +74,8 @@ public:
     void Log(const QString& text, LogCode code) const { m_log.Add(text, code); }
     JobLog& LogLines() const { return m_log; }
     // A fatal error of a stage: posts `line` as an error (the first becomes the job's reason)
-    // and ends the job; with the batch's stopOnError it stops the whole batch too. The one place
-    // that decides between the two.
+    // and ends the job; with the batch's stopOnError no further job starts (the others that
+    // convert now run to their end).
     void Fail(const QString& line);
     // Counts `samples` encoded samples (`seconds` of audio) in this job and in the batch.
     void CountEncoded(std::uint64_t samples, double seconds);

@@ -8,9 +8,10 @@ QString JobStatusName(JobStatus status)
     case JobStatus::Converted: return QStringLiteral("converted");
     case JobStatus::Skipped: return QStringLiteral("skipped");
     case JobStatus::Failed: return QStringLiteral("failed");
-    case JobStatus::Interrupted: break;
+    case JobStatus::Interrupted: return QStringLiteral("interrupted");
+    case JobStatus::NotStarted: break;
     }
-    return QStringLiteral("interrupted");
+    return QStringLiteral("not_started");
 }
 
 BatchSummary Summarize(const std::vector<JobOutcome>& outcomes, double seconds, double audioSeconds)
@@ -24,6 +25,7 @@ BatchSummary Summarize(const std::vector<JobOutcome>& outcomes, double seconds, 
         case JobStatus::Skipped: ++summary.skipped; break;
         case JobStatus::Failed: ++summary.failed; break;
         case JobStatus::Interrupted: ++summary.interrupted; break;
+        case JobStatus::NotStarted: ++summary.notStarted; break;
         }
     }
     return summary;
@@ -38,6 +40,8 @@ QString SummaryLine(const BatchSummary& summary)
                        .arg(summary.failed);
     if (summary.interrupted > 0)
         line += QStringLiteral(", %1 interrupted").arg(summary.interrupted);
+    if (summary.notStarted > 0)
+        line += QStringLiteral(", %1 not started").arg(summary.notStarted);
     const double speed = summary.seconds > 0 ? summary.audioSeconds / summary.seconds : 0.0;
     return line + QStringLiteral(" in %1, %2x")
                       .arg(HmsText(summary.seconds, HmsRounding::Nearest, kLongest), FixedText(speed, 1));

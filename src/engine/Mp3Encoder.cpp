@@ -1,8 +1,9 @@
 #include "Mp3Encoder.h"
 
-#include "DestinationFile.h"
+#include "LibraryErrors.h"
 #include "Mp3Bitrates.h"
 #include "Mp3Tags.h"
+#include "ReservedDestination.h"
 #include "SystemFiles.h"
 
 #include <QElapsedTimer>
@@ -84,11 +85,10 @@ BeMode Mp3ModeFor(std::uint32_t outputChannels, int channelMode)
     }
 }
 
-bool EncodeMp3(JobContext& job, bool* created)
+bool EncodeMp3(JobContext& job)
 {
     const CConversionTask& task = job.task;
     BatchOutlet& outlet = job.batch.outlet;
-    *created = false;
     BeEncoderApi& api = CurrentEncoderApi();
     if (!api.Load()) {
         job.Fail(QStringLiteral("Error loading %1").arg(api.LibraryName()));
@@ -113,13 +113,11 @@ bool EncodeMp3(JobContext& job, bool* created)
 
     const Mp3TagBytes tags = RenderMp3Tags(task);
     FileCloser out;
-    out.file = task.destinationReserved ? OpenReservedDestination(task.destinationPath)
-                                        : CreateDestinationFile(task.destinationPath);
+    out.file = job.output.OpenStream();
     if (!out.file) {
-        job.Fail(QStringLiteral("Error creating file %1: %2").arg(task.destinationPath, SystemErrorText(errno)));
+        job.Fail(QStringLiteral("Error creating file %1: %2").arg(job.output.TemporaryPath(), SystemErrorText(errno)));
         return false;
     }
-    *created = !task.destinationReserved;
     if (!WriteAll(out.file, tags.id3v2.constData(), std::size_t(tags.id3v2.size()))) {
         FailTagWrite(job, errno);
         return false;
@@ -129,7 +127,7 @@ bool EncodeMp3(JobContext& job, bool* created)
     std::unique_ptr<BeStream> stream;
     if (const std::uint32_t r = api.InitStream(config, &chunkSamples, &bufferBytes, &stream);
         r != BE_ERR_SUCCESS || !stream) {
-        job.Fail(QStringLiteral("Error opening encoding stream (%1)").arg(r));
+        job.Fail(QStringLiteral("Error opening encoding stream (%1)").arg(EncoderErrorText(r)));
         return false;
     }
 
@@ -187,7 +185,7 @@ bool EncodeMp3(JobContext& job, bool* created)
             r = api.EncodeChunkFloatS16NI(*stream, frames, left.data(), right.data(), mp3.data(), &produced);
         }
         if (r != BE_ERR_SUCCESS) {
-            job.Fail(QStringLiteral("beEncodeChunk() failed (%1)").arg(r));
+            job.Fail(QStringLiteral("beEncodeChunk() failed (%1)").arg(EncoderErrorText(r)));
             return false;
         }
         if (!WriteAll(out.file, mp3.data(), produced)) {
@@ -206,7 +204,7 @@ bool EncodeMp3(JobContext& job, bool* created)
 
     std::uint32_t produced = 0;
     if (const std::uint32_t r = api.DeinitStream(*stream, mp3.data(), &produced); r != BE_ERR_SUCCESS) {
-        job.Fail(QStringLiteral("beExitStream failed (%1)").arg(r));
+        job.Fail(QStringLiteral("beExitStream failed (%1)").arg(EncoderErrorText(r)));
         return false;
     }
     if (!WriteAll(out.file, mp3.data(), produced)) {
@@ -219,7 +217,7 @@ bool EncodeMp3(JobContext& job, bool* created)
         return false;
     }
     if (const std::uint32_t r = api.WriteInfoTag(*stream, out.file); r != BE_ERR_SUCCESS) {
-        job.Fail(QStringLiteral("Error writing the Info tag (%1)").arg(r));
+        job.Fail(QStringLiteral("Error writing the Info tag (%1)").arg(EncoderErrorText(r)));
         return false;
     }
     stream.reset();
@@ -231,15 +229,12 @@ bool EncodeMp3(JobContext& job, bool* created)
 
 void EncoderThreadMain(JobContext& job)
 {
-    bool created = false;
     bool finished = false;
     try {
-        finished = EncodeMp3(job, &created);
+        finished = EncodeMp3(job);
     } catch (...) {
         job.Fail(QStringLiteral("An error occurred while encoding %1").arg(job.task.destinationPath));
     }
     if (finished)
         job.MarkComplete();
-    else if (created && RemoveFile(job.task.destinationPath))
-        job.Log(QStringLiteral("Removed the incomplete file %1").arg(job.task.destinationPath), LOG_INFO);
 }

@@ -1,5 +1,6 @@
 #include "OggVorbisDecoder.h"
 
+#include "LibraryErrors.h"
 #include "VorbisFile.h"
 
 #include <chrono>
@@ -48,13 +49,13 @@ bool DecodeOggVorbis(JobContext& job)
         int section = 0;
         const long frames = ov_read_float(vf.Handle(), &pcm, kDecodeBlockFrames, &section);
         if (frames < 0) {
-            job.Fail(QStringLiteral("Fatal read error: %1").arg(frames));
+            job.Fail(QStringLiteral("Fatal read error: %1").arg(VorbisErrorText(frames)));
             result = false;
             break;
         }
         if (frames == 0) {
             if (!vf.EndsWithStreamEnd()) {
-                job.Fail(QStringLiteral("Fatal read error: %1").arg(OV_HOLE));
+                job.Fail(QStringLiteral("Fatal read error: %1").arg(VorbisErrorText(OV_HOLE)));
                 result = false;
             }
             break;

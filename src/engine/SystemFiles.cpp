@@ -4,10 +4,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -103,36 +105,85 @@ void CloseFile(int fd)
         (void)::close(fd);
 }
 
-bool CreateNewFile(const QString& path)
-{
-    const int fd = CreateExclusive(path);
-    if (fd < 0)
-        return false;
-    (void)::close(fd); // nothing was written: a failed close loses nothing
-    return true;
-}
-
-std::FILE* CreateNewFileStream(const QString& path)
-{
-    const int fd = CreateExclusive(path);
-    std::FILE* file = StreamOf(fd, "w+b");
-    if (fd >= 0 && !file) {
-        const int error = errno;
-        ::unlink(EncodeFileName(path).constData()); // created above, still empty
-        errno = error;
-    }
-    return file;
-}
-
-std::FILE* OpenExistingFileStream(const QString& path)
-{
-    const int fd = ::open(EncodeFileName(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    return StreamOf(fd, "r+b");
-}
-
 bool RemoveFile(const QString& path)
 {
     return ::unlink(EncodeFileName(path).constData()) == 0;
+}
+
+int CreateNewFileDescriptor(const QString& path)
+{
+    return CreateExclusive(path);
+}
+
+int OpenExistingForLock(const QString& path)
+{
+    const int fd = ::open(EncodeFileName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = kErrorNotRegularFile;
+        return -1;
+    }
+    return fd;
+}
+
+int TryLockFile(int fd)
+{
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EINTR)
+            return errno == EAGAIN ? EWOULDBLOCK : errno;
+    }
+    return 0;
+}
+
+bool PathIsOpenFile(const QString& path, int fd)
+{
+    struct stat byPath {
+    }, byFd{};
+    return ::lstat(EncodeFileName(path).constData(), &byPath) == 0 && ::fstat(fd, &byFd) == 0 &&
+           byPath.st_dev == byFd.st_dev && byPath.st_ino == byFd.st_ino;
+}
+
+std::FILE* StreamOnDuplicate(int fd)
+{
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    return StreamOf(copy, "r+b");
+}
+
+int SyncFileData(int fd)
+{
+    return ::fdatasync(fd) == 0 ? 0 : errno;
+}
+
+int CloseDescriptor(int fd)
+{
+    // After a failed close the descriptor is gone all the same (Linux): never close it twice.
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
+int RenameExclusive(const QString& from, const QString& to)
+{
+    const QByteArray source = EncodeFileName(from);
+    const QByteArray target = EncodeFileName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    // No atomic rename here (some network and FUSE file systems): a hard link refuses an
+    // existing name as well.
+    if (::link(source.constData(), target.constData()) == 0) {
+        (void)::unlink(source.constData()); // the data has its new name either way
+        return 0;
+    }
+    if (errno == EEXIST || (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS))
+        return errno;
+    // Neither (FAT file systems): look first; only a writer racing for the same name in this
+    // very moment could be replaced.
+    if (NameTaken(to))
+        return EEXIST;
+    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
 bool MakeFolder(const QString& path)

@@ -41,16 +41,33 @@ std::FILE* OpenRegularReadStream(const QString& path);
 // Closes a descriptor of OpenRegularFile (read-only: a failed close loses nothing).
 void CloseFile(int fd);
 
-// Creates `path` as a new, empty file and closes it again: fails (EEXIST) when anything, a
-// dangling symbolic link included, already has that name.
-bool CreateNewFile(const QString& path);
-// Creates `path` as a new, empty file open for reading and writing ("w+b"), as CreateNewFile.
-std::FILE* CreateNewFileStream(const QString& path);
-// Opens an existing regular file for reading and writing ("r+b") without creating, truncating
-// or following a symbolic link.
-std::FILE* OpenExistingFileStream(const QString& path);
 // Removes a file (never a folder).
 bool RemoveFile(const QString& path);
+
+// Descriptors, for files that are written under one name and then given another.
+// Creates `path` as a new, empty file open for reading and writing; returns its descriptor, or
+// -1 with errno set. Fails (EEXIST) when anything, a dangling symbolic link included, already
+// has that name.
+int CreateNewFileDescriptor(const QString& path);
+// Opens an existing regular file read-only without following a symbolic link or blocking;
+// -1 with errno set.
+int OpenExistingForLock(const QString& path);
+// Takes an exclusive lock on the open file without waiting (flock: held until every descriptor
+// of this opening is closed). 0, EWOULDBLOCK when another opening holds it, or another errno.
+int TryLockFile(int fd);
+// True when `path` itself (not a link's target) is the file open as `fd`.
+bool PathIsOpenFile(const QString& path, int fd);
+// A stdio stream ("r+b") on a duplicate of `fd`, so that closing it leaves `fd` open; null with
+// errno set.
+std::FILE* StreamOnDuplicate(int fd);
+// Writes the file's data through to its device: 0 or errno.
+int SyncFileData(int fd);
+// Closes a descriptor: 0 or errno.
+int CloseDescriptor(int fd);
+// Renames `from` to `to` in the same file system without ever replacing a file: 0, EEXIST when
+// `to` exists, or another errno. File systems without an atomic way fall back to a check just
+// before a plain rename.
+int RenameExclusive(const QString& from, const QString& to);
 
 // Creates one folder (its parent must exist); true when it was created.
 bool MakeFolder(const QString& path);

@@ -86,6 +86,11 @@ protected:
     {
         return QDir(Path(folder)).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name);
     }
+    // The hidden files of `folder`: the temporary files of MP3s being written.
+    QStringList HiddenIn(const QString& folder) const
+    {
+        return QDir(Path(folder)).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden, QDir::Name);
+    }
     std::vector<JobStatus> Statuses() const
     {
         std::vector<JobStatus> statuses;
@@ -179,7 +184,7 @@ TEST_F(BatchJobs, StopWithSeveralJobsInFlightLeavesNoFileAndNoThread)
         run.SetPaused(true); // every encoder holds from its start
         run.Start(0ms);
         ASSERT_TRUE(WaitUntil([&] { return m_outlet.Paths().size() == 2; }));
-        EXPECT_EQ(Mp3sIn(QStringLiteral("out")).size(), 2); // both names reserved
+        EXPECT_EQ(HiddenIn(QStringLiteral("out")).size(), 2); // both names reserved
         run.RequestStop();
         run.Wait();
         EXPECT_TRUE(run.IsStopped());
@@ -189,9 +194,11 @@ TEST_F(BatchJobs, StopWithSeveralJobsInFlightLeavesNoFileAndNoThread)
     }
     EXPECT_EQ(ThreadsOfProcess(), threadsBefore);
     EXPECT_TRUE(Mp3sIn(QStringLiteral("out")).isEmpty()) << Mp3sIn(QStringLiteral("out")).join(u' ').toStdString();
-    EXPECT_EQ(Statuses(), std::vector<JobStatus>(3, JobStatus::Interrupted));
+    EXPECT_TRUE(HiddenIn(QStringLiteral("out")).isEmpty());
+    EXPECT_EQ(Statuses(),
+              (std::vector<JobStatus>{JobStatus::Interrupted, JobStatus::Interrupted, JobStatus::NotStarted}));
     EXPECT_EQ(m_outcomes[0].reason, QStringLiteral("the batch was stopped"));
-    EXPECT_EQ(m_outcomes[2].reason, QStringLiteral("not started: the batch was stopped"));
+    EXPECT_EQ(m_outcomes[2].reason, QStringLiteral("the batch was stopped"));
     EXPECT_EQ(m_outlet.Log().count(QStringLiteral("E Interrupted.")), 2);
 }
 
@@ -235,6 +242,96 @@ TEST_F(BatchJobs, KeepGoingConvertsTheRestAndGivesEachFailureItsReason)
         EXPECT_GT(m_outcomes[4].audioSeconds, 0.04);
         EXPECT_GT(m_outcomes[4].workSeconds, 0);
         EXPECT_FLOAT_EQ(m_outlet.Progress().back().overallPercent, 100.0f);
+    }
+}
+
+TEST_F(BatchJobs, AFailureLetsTheFilesInFlightEndAndStartsNoOther)
+{
+    // The file that fails was cut short after it was listed; with two jobs it fails while the
+    // long one beside it converts, which runs to its end all the same.
+    const struct {
+        int jobs;
+        std::vector<JobStatus> expected;
+    } cases[] = {
+        {1, {JobStatus::Converted, JobStatus::Failed, JobStatus::NotStarted, JobStatus::NotStarted}},
+        {2, {JobStatus::Converted, JobStatus::Failed, JobStatus::NotStarted, JobStatus::NotStarted}},
+    };
+    OggFixtureSpec longRecipe;
+    longRecipe.frames = 44100 * 30;
+    OggFixtureSpec shortRecipe;
+    shortRecipe.frames = 44100;
+    AddSources({{QStringLiteral("long.ogg"), longRecipe},
+                {QStringLiteral("cut.ogg"), shortRecipe},
+                {QStringLiteral("b.ogg"), shortRecipe},
+                {QStringLiteral("c.ogg"), shortRecipe}},
+               Into(Path(QStringLiteral("out"))));
+    const QByteArray whole = ReadTestFile(Path(QStringLiteral("cut.ogg")));
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("cut.ogg")), whole.left(whole.size() / 2)));
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jobs);
+        QDir(Path(QStringLiteral("out"))).removeRecursively();
+        m_outlet.Clear();
+        EXPECT_FALSE(Run(Options(c.jobs)));
+        EXPECT_EQ(Statuses(), c.expected) << m_outlet.Log().join(u'\n').toStdString();
+        EXPECT_EQ(Mp3sIn(QStringLiteral("out")), QStringList{QStringLiteral("long.mp3")});
+        EXPECT_NEAR(ReadMp3Properties(Path(QStringLiteral("out/long.mp3"))).length, 30.0, 0.03);
+        EXPECT_TRUE(HiddenIn(QStringLiteral("out")).isEmpty());
+        // The long file's block ends well; the other files say why they never started.
+        const QStringList log = m_outlet.Log();
+        const qsizetype longBlock = log.indexOf(QStringLiteral("Source:  %1.").arg(Path(QStringLiteral("long.ogg"))));
+        ASSERT_GE(longBlock, 0);
+        EXPECT_EQ(log.mid(longBlock).indexOf(QStringLiteral("Converting status: OK.")), 3);
+        EXPECT_EQ(log.filter(QStringLiteral("Interrupted")), QStringList{});
+        EXPECT_EQ(m_outcomes[2].reason, QStringLiteral("the batch stopped at a file that failed"));
+        EXPECT_EQ(m_outcomes[1].reason, QStringLiteral("Fatal read error: -3 (the file is damaged or cut short)"));
+    }
+}
+
+TEST_F(BatchJobs, FilesThatCannotBeConvertedAreSkippedWithTheirReason)
+{
+    // Listed as unreadable: another codec in Ogg, not Ogg at all, gone before the batch.
+    AddSources({QStringLiteral("a.ogg"), QStringLiteral("opus.ogg"), QStringLiteral("text.ogg")},
+               Into(Path(QStringLiteral("out"))));
+    QByteArray opus("OggS");
+    opus.append(char(0)).append(char(2)).append(QByteArray(20, '\0')).append(char(1)).append(char(19));
+    opus.append("OpusHead").append(QByteArray(11, '\1'));
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("opus.ogg")), opus));
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("text.ogg")), "just words"));
+    std::vector<ProbedFile> files;
+    for (const QString& name : {QStringLiteral("a.ogg"), QStringLiteral("opus.ogg"), QStringLiteral("text.ogg")})
+        files.push_back({Path(name), ProbeFile(Path(name))});
+    m_tasks = BuildConversionTasks(files, Into(Path(QStringLiteral("out"))), nullptr);
+    ASSERT_TRUE(AnyConvertible(m_tasks));
+
+    EXPECT_TRUE(Run(Options(2)));
+    EXPECT_EQ(Statuses(), (std::vector<JobStatus>{JobStatus::Converted, JobStatus::Skipped, JobStatus::Skipped}));
+    EXPECT_EQ(m_outcomes[1].reason, QStringLiteral("not Ogg Vorbis: Ogg Opus"));
+    EXPECT_EQ(m_outcomes[2].reason, QStringLiteral("not Ogg Vorbis: not an Ogg file"));
+    EXPECT_TRUE(m_outlet.Log().contains(QStringLiteral("Skipped: not Ogg Vorbis: Ogg Opus.")));
+    EXPECT_FALSE(AnyConvertible({m_tasks[1], m_tasks[2]}));
+}
+
+TEST_F(BatchJobs, ASourceThatVanishedFailsAndAnUnmakeableFolderStartsNothing)
+{
+    AddSources({QStringLiteral("a.ogg"), QStringLiteral("b.ogg")}, Into(Path(QStringLiteral("out"))));
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("a.ogg"))));
+    EXPECT_TRUE(Run(Options(1, false)));
+    EXPECT_EQ(Statuses(), (std::vector<JobStatus>{JobStatus::Failed, JobStatus::Converted}));
+    EXPECT_EQ(m_outcomes[0].reason, QStringLiteral("File Error: the file no longer exists"));
+
+    // A file where the output folder's parent should be: no folder can be made below it.
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("file")), "x"));
+    AddSources({QStringLiteral("c.ogg"), QStringLiteral("d.ogg")}, Into(Path(QStringLiteral("file/out"))));
+    for (const bool stopOnError : {true, false}) {
+        SCOPED_TRACE(stopOnError);
+        m_outlet.Clear();
+        EXPECT_FALSE(Run(Options(2, stopOnError)));
+        EXPECT_EQ(Statuses(), std::vector<JobStatus>(2, JobStatus::NotStarted));
+        const QString line =
+            QStringLiteral("Fail to create folder %1 ! (Not a directory)").arg(Path(QStringLiteral("file/out")));
+        EXPECT_EQ(m_outlet.Errors(), QStringList{line});
+        EXPECT_EQ(m_outcomes[0].reason, line);
     }
 }
 
@@ -301,9 +398,11 @@ TEST(SummaryLine, CountsAndSpeed)
         BatchSummary summary;
         const char* expected;
     } cases[] = {
-        {{12, 1, 2, 0, 63.0, 11799.9}, "12 converted, 1 skipped, 2 failed in 00:01:03, 187.3x"},
-        {{0, 0, 0, 0, 0.0, 0.0}, "0 converted, 0 skipped, 0 failed in 00:00:00, 0.0x"},
-        {{1, 0, 1, 3, 3725.4, 7450.8}, "1 converted, 0 skipped, 1 failed, 3 interrupted in 01:02:05, 2.0x"},
+        {{12, 1, 2, 0, 0, 63.0, 11799.9}, "12 converted, 1 skipped, 2 failed in 00:01:03, 187.3x"},
+        {{0, 0, 0, 0, 0, 0.0, 0.0}, "0 converted, 0 skipped, 0 failed in 00:00:00, 0.0x"},
+        {{1, 0, 1, 3, 0, 3725.4, 7450.8}, "1 converted, 0 skipped, 1 failed, 3 interrupted in 01:02:05, 2.0x"},
+        {{0, 0, 1, 0, 2, 1.0, 5.0}, "0 converted, 0 skipped, 1 failed, 2 not started in 00:00:01, 5.0x"},
+        {{0, 0, 0, 1, 4, 1.0, 1.0}, "0 converted, 0 skipped, 0 failed, 1 interrupted, 4 not started in 00:00:01, 1.0x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SummaryLine(c.summary), QLatin1String(c.expected));

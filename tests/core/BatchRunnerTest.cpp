@@ -7,6 +7,7 @@
 #include "WaitUntil.h"
 #include "batch/BatchRun.h"
 #include "batch/ConversionTaskBuilder.h"
+#include "engine/ReservedDestination.h"
 #include "filelist/AudioFileProbe.h"
 
 #include <QDir>
@@ -121,7 +122,8 @@ TEST_F(BatchRunner, FolderThatCannotBeCreatedStopsTheBatch)
     settings.outputFolder = Path(QStringLiteral("blocker/out"));
     AddSources({QStringLiteral("a.ogg"), QStringLiteral("b.ogg")}, settings);
     EXPECT_FALSE(Run());
-    EXPECT_EQ(m_outlet.Log().last(), QStringLiteral("E Fail to create folder %1 !").arg(settings.outputFolder));
+    EXPECT_EQ(m_outlet.Log().last(),
+              QStringLiteral("E Fail to create folder %1 ! (Not a directory)").arg(settings.outputFolder));
     EXPECT_EQ(m_outlet.Titles().size(), 1);
 }
 
@@ -135,7 +137,8 @@ TEST_F(BatchRunner, FailedJobStopsTheBatchAndRemovesItsFile)
     const QStringList log = m_outlet.Log();
     EXPECT_EQ(log.last(), QStringLiteral("E Converting status: ERROR."));
     EXPECT_TRUE(log.contains(QStringLiteral("E Invalid ogg vorbis stream")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Removed the incomplete file %1").arg(Path(QStringLiteral("2.mp3")))));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Removed the incomplete file %1").arg(TemporaryPathFor(Path(QStringLiteral("2.mp3"))))));
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("1.mp3"))));
     for (const char* absent : {"2.mp3", "3.mp3", "4.mp3", "5.mp3"})
         EXPECT_FALSE(QFile::exists(Path(QLatin1String(absent)))) << absent;

@@ -33,7 +33,7 @@ TEST_F(Cli, KeepGoingAndSkipExistingAccountForEveryFileInTheReport)
     EXPECT_EQ(ReadTestFile(Path(QStringLiteral("out/d.mp3"))), QByteArray("mine"));
     const QString summary = r.err.trimmed().section(u'\n', -1);
     EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("^2 converted, 1 skipped, 2 failed in \\d\\d:\\d\\d:\\d\\d, \\d+\\.\\dx$"))
+        QRegularExpression(QStringLiteral("^2 converted, 2 skipped, 1 failed in \\d\\d:\\d\\d:\\d\\d, \\d+\\.\\dx$"))
             .match(summary)
             .hasMatch())
         << r.err.toStdString();
@@ -48,7 +48,7 @@ TEST_F(Cli, KeepGoingAndSkipExistingAccountForEveryFileInTheReport)
         const char* destination; // in out/; nullptr: null
         bool reason;
     } expected[] = {
-        {"a", "converted", "a.mp3", false}, {"b", "failed", nullptr, true},     {"c", "failed", nullptr, true},
+        {"a", "converted", "a.mp3", false}, {"b", "skipped", nullptr, true},    {"c", "failed", nullptr, true},
         {"d", "skipped", "d.mp3", true},    {"e", "converted", "e.mp3", false},
     };
     ASSERT_EQ(files.size(), std::size(expected)) << report.toJson().toStdString();
@@ -71,13 +71,16 @@ TEST_F(Cli, KeepGoingAndSkipExistingAccountForEveryFileInTheReport)
         EXPECT_GE(file[QStringLiteral("work_seconds")].toDouble(), 0.0);
     }
     EXPECT_NEAR(files[0].toObject()[QStringLiteral("audio_seconds")].toDouble(), 0.1, 0.01);
-    EXPECT_EQ(files[1].toObject()[QStringLiteral("reason")].toString(), QStringLiteral("not an Ogg Vorbis file"));
-    EXPECT_EQ(files[2].toObject()[QStringLiteral("reason")].toString(), QStringLiteral("Fatal read error: -3"));
+    EXPECT_EQ(files[1].toObject()[QStringLiteral("reason")].toString(),
+              QStringLiteral("not Ogg Vorbis: not an Ogg file"));
+    EXPECT_EQ(files[2].toObject()[QStringLiteral("reason")].toString(),
+              QStringLiteral("Fatal read error: -3 (the file is damaged or cut short)"));
     const QJsonObject totals = report[QStringLiteral("summary")].toObject();
     EXPECT_EQ(totals[QStringLiteral("converted")].toInt(), 2);
-    EXPECT_EQ(totals[QStringLiteral("skipped")].toInt(), 1);
-    EXPECT_EQ(totals[QStringLiteral("failed")].toInt(), 2);
+    EXPECT_EQ(totals[QStringLiteral("skipped")].toInt(), 2);
+    EXPECT_EQ(totals[QStringLiteral("failed")].toInt(), 1);
     EXPECT_EQ(totals[QStringLiteral("interrupted")].toInt(), 0);
+    EXPECT_EQ(totals[QStringLiteral("not_started")].toInt(), 0);
     EXPECT_GT(totals[QStringLiteral("seconds")].toDouble(), 0.0);
     // The audio encoded, a failed file's part included.
     EXPECT_GE(totals[QStringLiteral("audio_seconds")].toDouble(), 0.19);
@@ -100,11 +103,32 @@ TEST_F(Cli, WithoutKeepGoingTheFirstFailureStopsTheRest)
     ASSERT_EQ(files.size(), 6);
     EXPECT_EQ(files[1].toObject()[QStringLiteral("status")].toString(), QStringLiteral("failed"));
     for (qsizetype i = 2; i < files.size(); ++i) {
-        EXPECT_EQ(files[i].toObject()[QStringLiteral("status")].toString(), QStringLiteral("interrupted"));
+        EXPECT_EQ(files[i].toObject()[QStringLiteral("status")].toString(), QStringLiteral("not_started"));
         EXPECT_EQ(files[i].toObject()[QStringLiteral("reason")].toString(),
-                  QStringLiteral("not started: the batch stopped at a file that failed"));
+                  QStringLiteral("the batch stopped at a file that failed"));
     }
-    EXPECT_TRUE(r.err.contains(QStringLiteral("1 converted, 0 skipped, 1 failed, 4 interrupted in ")))
+    EXPECT_TRUE(r.err.contains(QStringLiteral("1 converted, 0 skipped, 1 failed, 4 not started in ")))
+        << r.err.toStdString();
+}
+
+TEST_F(Cli, AFailureLetsTheFileBesideItEnd)
+{
+    // Two at once: the good file converts beside the one that fails, whole; the third never
+    // starts.
+    WriteOgg(QStringLiteral("good.ogg"), 20 * 44100);
+    QFile cut(WriteOgg(QStringLiteral("truncated.ogg"), 4 * 44100));
+    ASSERT_TRUE(cut.resize(cut.size() / 2 + 1001));
+    WriteOgg(QStringLiteral("other.ogg"));
+    const CliResult r = RunCli({QStringLiteral("-j"), QStringLiteral("2"), QStringLiteral("-o"),
+                                Path(QStringLiteral("out")), Path(QStringLiteral("good.ogg")),
+                                Path(QStringLiteral("truncated.ogg")), Path(QStringLiteral("other.ogg"))});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(QDir(Path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("good.mp3")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Source:  %1.").arg(Path(QStringLiteral("good.ogg")))));
+    EXPECT_EQ(r.out.count(QStringLiteral("Converting status: OK.")), 1) << r.out.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Interrupted"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("1 converted, 0 skipped, 1 failed, 1 not started in ")))
         << r.err.toStdString();
 }
 

@@ -122,15 +122,24 @@ TEST_F(CliNames, NamedFilesConvertWhateverTheirNameFoldersTakeOggAndOga)
                      QStringLiteral("no-extension.mp3"), QStringLiteral("sound.mp3"), QStringLiteral("step.mp3")}));
     EXPECT_TRUE(ReadMp3Properties(Path(QStringLiteral("out/desktop-login.mp3"))).ok);
 
-    // A named file that is no Ogg Vorbis stream is reported, and the run counts as failed.
+    // A named file that is no Ogg Vorbis stream is skipped with its reason.
     QFile text(Path(QStringLiteral("notes.txt")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not audio");
     text.close();
     const CliResult mixed = RunCli({QStringLiteral("-o"), Path(QStringLiteral("out2")), login, text.fileName()});
-    EXPECT_EQ(mixed.exitCode, 1);
-    EXPECT_TRUE(mixed.err.contains(QStringLiteral("skipping %1: not an Ogg Vorbis file").arg(text.fileName())))
-        << mixed.err.toStdString();
+    EXPECT_EQ(mixed.exitCode, 0);
+    EXPECT_TRUE(mixed.out.contains(
+        QStringLiteral("Source:  %1.\nSkipped: not Ogg Vorbis: not an Ogg file.\n").arg(text.fileName())))
+        << mixed.out.toStdString();
+    EXPECT_TRUE(mixed.out.contains(QStringLiteral("1 converted, 1 skipped, 0 failed in "))) << mixed.out.toStdString();
+
+    // Nothing that converts: each file is named with its reason, and the run is a usage error.
+    const CliResult none = RunCli({QStringLiteral("-o"), Path(QStringLiteral("out3")), text.fileName()});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_EQ(none.err, QStringLiteral("quillvane-cli: skipping %1: not Ogg Vorbis: not an Ogg file\n"
+                                       "quillvane-cli: nothing to convert\n")
+                            .arg(text.fileName()));
     EXPECT_EQ(Mp3sIn(QStringLiteral("out2")), QStringList{QStringLiteral("desktop-login.mp3")});
 }
 

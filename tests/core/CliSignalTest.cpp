@@ -4,6 +4,7 @@
 #include "Mp3Reader.h"
 #include "WaitUntil.h"
 #include "cli/ProgressLine.h"
+#include "engine/ReservedDestination.h"
 
 #include <QFile>
 
@@ -66,7 +67,8 @@ TEST_F(CliLongRun, SignalsStopTheBatchAndLeaveNothing)
         QProcess process;
         StartCli(process, {QStringLiteral("-f"), QStringLiteral("44100"), QStringLiteral("-o"), out, LongSource()});
         const QString mp3 = out + QStringLiteral("/long.mp3");
-        ASSERT_TRUE(WaitUntil([&] { return QFileInfo(mp3).size() > 0; }, 30s)) << "no output appeared";
+        const QString temporary = TemporaryPathFor(mp3);
+        ASSERT_TRUE(WaitUntil([&] { return QFileInfo(temporary).size() > 0; }, 30s)) << "no output appeared";
 
         for (const int signal : c.signals)
             ::kill(pid_t(process.processId()), signal);
@@ -74,9 +76,35 @@ TEST_F(CliLongRun, SignalsStopTheBatchAndLeaveNothing)
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), c.exitCode);
         EXPECT_FALSE(QFile::exists(mp3));
+        EXPECT_FALSE(QFile::exists(temporary));
         const QString err = QString::fromUtf8(process.readAllStandardError());
         EXPECT_TRUE(err.contains(QStringLiteral("Interrupted.\nConverting status: ERROR."))) << err.toStdString();
     }
+}
+
+TEST_F(CliLongRun, KilledRunLeavesNoMp3AndTheNextRunClearsItsTemporaryFile)
+{
+    // SIGKILL at several moments: no file under the MP3's name is ever cut; what is left is a
+    // hidden temporary file, which the next run into the folder removes before it writes the
+    // MP3 under its own name.
+    const QString out = Path(QStringLiteral("out"));
+    const QString mp3 = out + QStringLiteral("/long.mp3");
+    const QString temporary = TemporaryPathFor(mp3);
+    for (const qint64 bytes : {qint64(0), qint64(1), qint64(200000)}) {
+        SCOPED_TRACE(bytes);
+        QProcess process;
+        StartCli(process, {QStringLiteral("-o"), out, LongSource()});
+        ASSERT_TRUE(
+            WaitUntil([&] { return QFileInfo::exists(temporary) && QFileInfo(temporary).size() >= bytes; }, 30s));
+        ::kill(pid_t(process.processId()), SIGKILL);
+        ASSERT_TRUE(process.waitForFinished(5000));
+        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(temporary).fileName()});
+    }
+
+    const CliResult rerun = RunCli({QStringLiteral("-q"), QStringLiteral("-o"), out, LongSource()});
+    EXPECT_EQ(rerun.exitCode, 0) << rerun.err.toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("long.mp3")});
+    EXPECT_NEAR(ReadMp3Properties(mp3).length, 90.0, 0.03);
 }
 
 TEST_F(CliLongRun, ClosedOutputStopsTheBatchWithoutAPartialFile)

@@ -24,12 +24,9 @@ protected:
     // Starts the job (m_job) on its own thread, as the batch runner does.
     std::future<bool> Start(const CConversionTask& task)
     {
-        JobContext& job = Prepare(task);
-        return std::async(std::launch::async, [this, &job] {
-            const bool decoded = RunConversionJob(job);
-            job.JoinStages();
-            return decoded && m_batch.m_running.load();
-        });
+        JobContext* job = Prepare(task);
+        EXPECT_NE(job, nullptr);
+        return std::async(std::launch::async, [job] { return job && ConvertJob(*job); });
     }
 
     OggFixtureSpec recipe;
@@ -68,13 +65,17 @@ TEST_F(ConversionControl, StopEndsEveryStageAndRemovesThePartialFile)
         else
             ASSERT_TRUE(WaitUntil([&] { return m_job->m_currentDone.load() > 0; }, 10s));
 
-        m_batch.m_running.store(0);
+        InterruptBatch(m_batch);
         ASSERT_EQ(done.wait_for(1s), std::future_status::ready) << "a stage did not stop";
         EXPECT_FALSE(done.get());
         EXPECT_TRUE(m_outlet.Errors().isEmpty()); // a stop is not an error of the job
+        // Nothing ever had the MP3's name; its temporary file goes with the destination.
         EXPECT_FALSE(QFile::exists(job.destinationPath));
-        EXPECT_TRUE(
-            m_outlet.Infos().contains(QStringLiteral("Removed the incomplete file %1").arg(job.destinationPath)));
+        const QString temporary = m_output->TemporaryPath();
+        EXPECT_TRUE(QFile::exists(temporary));
+        m_job.reset();
+        m_output.reset();
+        EXPECT_FALSE(QFile::exists(temporary));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "FaultyEncoderApi.h"
 #include "JobFixture.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -13,13 +14,19 @@ class ConversionErrors : public JobFixture {
 protected:
     OggFixtureSpec recipe;
 
-    // Runs the job and checks that it failed with exactly `line` and left no MP3.
+    // Runs the job and checks that it failed with exactly `line`, started no further job, and
+    // left no MP3 and no temporary file.
     void ExpectFailure(CConversionTask& job, const QString& line)
     {
         EXPECT_FALSE(Convert(job));
         EXPECT_EQ(m_outlet.Errors(), QStringList{line});
-        EXPECT_EQ(m_batch.m_running.load(), 0);
+        EXPECT_FALSE(m_batch.StartsJobs());
+        EXPECT_EQ(m_batch.m_running.load(), 1); // a failure stops no other job that converts
+        m_job.reset();
+        m_output.reset();
         EXPECT_FALSE(QFile::exists(job.destinationPath));
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")),
+                  QStringList{});
         EXPECT_TRUE(Mp3Files().isEmpty()) << Mp3Files().join(u' ').toStdString();
     }
 };
@@ -27,7 +34,7 @@ protected:
 TEST_F(ConversionErrors, MissingSourceStartsNoStage)
 {
     CConversionTask job = JobFor(m_dir.filePath(QStringLiteral("missing.ogg")), recipe, QStringLiteral("out.mp3"));
-    ExpectFailure(job, QStringLiteral("File Error: No such file or directory"));
+    ExpectFailure(job, QStringLiteral("File Error: the file no longer exists"));
     EXPECT_TRUE(m_outlet.Infos().isEmpty()); // no encoder ran, so nothing was created or removed
 }
 
@@ -49,7 +56,7 @@ TEST_F(ConversionErrors, TruncatedFileFailsAtItsEnd)
     QFile cut(source);
     ASSERT_TRUE(cut.resize(cut.size() / 2 + 1001));
     CConversionTask job = JobFor(source, recipe, QStringLiteral("cut.mp3"));
-    ExpectFailure(job, QStringLiteral("Fatal read error: -3"));
+    ExpectFailure(job, QStringLiteral("Fatal read error: -3 (the file is damaged or cut short)"));
 }
 
 TEST_F(ConversionErrors, StreamOfAnotherFormatThanTheJob)
@@ -81,9 +88,8 @@ TEST_F(ConversionErrors, ExistingDestinationIsNeverReplaced)
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.write("keep me");
     existing.close();
-    EXPECT_FALSE(Convert(job));
-    EXPECT_EQ(m_outlet.Errors(),
-              QStringList{QStringLiteral("Error creating file %1: File exists").arg(job.destinationPath)});
+    EXPECT_TRUE(Convert(job)) << m_outlet.Errors().join(u'\n').toStdString();
+    EXPECT_EQ(m_output->FinalPath(), m_dir.filePath(QStringLiteral("song (2).mp3")));
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), QByteArray("keep me"));
 }
@@ -99,9 +105,11 @@ TEST_F(ConversionErrors, EncoderCallsThatFail)
         {Fail::Load, QStringLiteral("Error loading libmp3lame.so.0"), QStringLiteral("Error Loading libmp3lame.so.0")},
         {Fail::EntryPoints, QStringLiteral("Unable to get LAME interfaces"),
          QStringLiteral("Unable to Get LAME Interfaces")},
-        {Fail::InitStream, QStringLiteral("Error opening encoding stream (2)"), {}},
-        {Fail::EncodeChunk, QStringLiteral("beEncodeChunk() failed (5)"), {}},
-        {Fail::DeinitStream, QStringLiteral("beExitStream failed (5)"), {}},
+        {Fail::InitStream,
+         QStringLiteral("Error opening encoding stream (2: the encoder does not take these settings)"),
+         {}},
+        {Fail::EncodeChunk, QStringLiteral("beEncodeChunk() failed (5: the encoder failed on this audio)"), {}},
+        {Fail::DeinitStream, QStringLiteral("beExitStream failed (5: the encoder failed on this audio)"), {}},
     };
     const QString source = WriteOgg(QStringLiteral("song.ogg"), recipe);
     for (const auto& c : cases) {
@@ -112,10 +120,13 @@ TEST_F(ConversionErrors, EncoderCallsThatFail)
         BatchState batch(outlet);
         CConversionTask job = JobFor(source, recipe, QStringLiteral("song.mp3"));
         {
-            JobContext context(job, batch);
-            RunConversionJob(context);
+            QString failure;
+            const std::unique_ptr<ReservedDestination> output = ReserveDestination(job.destinationPath, &failure);
+            ASSERT_TRUE(output) << failure.toStdString();
+            JobContext context(job, batch, *output);
+            EXPECT_FALSE(ConvertJob(context));
         }
-        EXPECT_EQ(batch.m_running.load(), 0);
+        EXPECT_FALSE(batch.StartsJobs());
         EXPECT_EQ(outlet.Errors(), QStringList{c.line});
         EXPECT_EQ(outlet.Boxes(), c.box.isEmpty() ? QStringList{} : QStringList{c.box});
         EXPECT_FALSE(QFile::exists(job.destinationPath));

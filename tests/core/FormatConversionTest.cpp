@@ -111,10 +111,12 @@ TEST_F(FormatConversion, FrequencyIsTheJobsAndTheBitRateTheNearestLegalOne)
         CConversionTask job = Job(recipe, CM_AUTOMATIC, rateIndex, c.kbps);
         batch.m_overallTotal = job.expectedSamples;
         {
-            JobContext context(job, batch);
-            RunConversionJob(context);
+            QString failure;
+            const std::unique_ptr<ReservedDestination> output = ReserveDestination(job.destinationPath, &failure);
+            ASSERT_TRUE(output) << failure.toStdString();
+            JobContext context(job, batch, *output);
+            ASSERT_TRUE(ConvertJob(context)) << outlet.Errors().join(u'\n').toStdString();
         }
-        ASSERT_EQ(batch.m_running.load(), 1) << outlet.Errors().join(u'\n').toStdString();
 
         const Mp3Properties mp3 = ReadMp3Properties(job.destinationPath);
         ASSERT_TRUE(mp3.ok) << mp3.error.toStdString();
@@ -209,15 +211,13 @@ TEST_F(FormatConversion, StopDuringResamplingEndsEveryStage)
     recipe.frames = 96000 * 30;
     CConversionTask job = Job(recipe, CM_AUTOMATIC, 0);
     ASSERT_TRUE(job.needsFormatConversion);
-    JobContext& context = Prepare(job);
-    std::future<bool> done = std::async(std::launch::async, [&] {
-        const bool decoded = RunConversionJob(context);
-        context.JoinStages();
-        return decoded && m_batch.m_running.load();
-    });
+    JobContext* prepared = Prepare(job);
+    ASSERT_TRUE(prepared);
+    JobContext& context = *prepared;
+    std::future<bool> done = std::async(std::launch::async, [&] { return ConvertJob(context); });
     ASSERT_TRUE(WaitUntil([&] { return context.m_currentDone.load() > 0; }, 20s)) << "nothing was encoded";
 
-    m_batch.m_running.store(0);
+    InterruptBatch(m_batch);
     ASSERT_EQ(done.wait_for(1s), std::future_status::ready) << "a stage did not stop";
     EXPECT_FALSE(done.get());
     EXPECT_TRUE(m_outlet.Errors().isEmpty()) << m_outlet.Errors().join(u'\n').toStdString();

@@ -35,23 +35,32 @@ protected:
         return job;
     }
 
-    // Sets up the job's context (m_job) in a batch of that one job, as the batch runner does.
-    JobContext& Prepare(const CConversionTask& task)
+    // Sets up the job's context (m_job) in a batch of that one job, as the batch runner does:
+    // its destination reserved (m_output), or null with the reason as the job's error line.
+    JobContext* Prepare(const CConversionTask& task)
     {
         m_job.reset(); // joins the previous job's stages
+        m_output.reset();
         m_batch.m_running.store(1);
+        m_batch.m_startingJobs.store(1);
         m_batch.m_overallTotal = task.expectedSamples;
-        m_job = std::make_unique<JobContext>(task, m_batch);
-        return *m_job;
+        QString failure;
+        m_output = ReserveDestination(task.destinationPath, &failure);
+        if (!m_output) {
+            m_outlet.OnLogLine(failure, LOG_ERROR);
+            StopAfterFailure(m_batch);
+            return nullptr;
+        }
+        m_job = std::make_unique<JobContext>(task, m_batch, *m_output);
+        return m_job.get();
     }
 
-    // Runs the job (Prepare) to its end as the batch runner does; true when it converted.
+    // Runs the job (Prepare) to its end as the batch runner does; true when the MP3 is complete
+    // under its final name.
     bool Convert(const CConversionTask& task)
     {
-        JobContext& job = Prepare(task);
-        const bool decoded = RunConversionJob(job);
-        job.JoinStages();
-        return decoded && m_batch.m_running.load();
+        JobContext* job = Prepare(task);
+        return job && ConvertJob(*job);
     }
 
     QStringList Mp3Files() const { return QDir(m_dir.path()).entryList({QStringLiteral("*.mp3")}, QDir::Files); }
@@ -59,5 +68,6 @@ protected:
     QTemporaryDir m_dir;
     TestBatchOutlet m_outlet;
     BatchState m_batch{m_outlet};
-    std::unique_ptr<JobContext> m_job; // the last job, kept for its counters
+    std::unique_ptr<ReservedDestination> m_output; // the last job's destination
+    std::unique_ptr<JobContext> m_job;             // the last job, kept for its counters
 };

@@ -44,6 +44,16 @@ public:
     void OnFinished() override { m_finished.store(true); }
     void OnRunnerEnded() override { m_runnerEnded.store(true); }
 
+    // Forgets everything recorded, for the next batch.
+    void Clear()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_errors.clear(), m_infos.clear(), m_boxes.clear(), m_log.clear(), m_titles.clear(), m_paths.clear();
+        m_progress.clear();
+        m_finished.store(false);
+        m_runnerEnded.store(false);
+    }
+
     // Every line in order, errors marked with a leading "E ".
     QStringList Log() const { return Locked(m_log); }
     QStringList Titles() const { return Locked(m_titles); }

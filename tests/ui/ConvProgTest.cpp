@@ -194,25 +194,43 @@ TEST_F(ConvProgTest, CancelDuringALongFileClosesPromptly)
     EXPECT_TRUE(Mp3s().isEmpty()) << Mp3s().join(u' ').toStdString();
 }
 
-TEST_F(ConvProgTest, ErrorStopKeepsTheWindowOpen)
+TEST_F(ConvProgTest, AFailureThatStopsTheBatchShowsHowItEnded)
 {
-    auto window = Window({0.5, 0.5});
-    QFile broken(m_dir.filePath(QStringLiteral("song1.ogg")));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    broken.write(QByteArray(4000, 'x'));
-    broken.close();
-    window->show();
-    ASSERT_TRUE(WaitUntil([&] { return LogTexts(*window).contains(QStringLiteral("Converting status: ERROR.")); }));
-    ASSERT_TRUE(WaitUntil([&] { return !window->Batch().IsRunning(); }));
-    Screenshot(*window, "error");
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Converting 1/2"));
-    EXPECT_EQ(window->Taskbar().CurrentState(), TaskbarProgress::Error);
-    const QTreeWidgetItem* last = Log(*window)->topLevelItem(Log(*window)->topLevelItemCount() - 1);
-    EXPECT_EQ(last->foreground(3).color(), QColor(Qt::red));
-    EXPECT_TRUE(Mp3s().isEmpty());
-    Click(*window, 2);
-    EXPECT_TRUE(WaitUntil([&] { return !window->isVisible(); }, std::chrono::seconds(3)));
+    // One file at a time and two at once: the file beside the broken one runs to its end, the
+    // last one never starts, and the window ends in its ended state, saying so.
+    for (const int jobs : {1, 2}) {
+        SCOPED_TRACE(jobs);
+        QDir(m_dir.filePath(QStringLiteral("out"))).removeRecursively();
+        auto window = Window({1.5, 0.5, 0.5}, false, jobs);
+        QFile broken(m_dir.filePath(QStringLiteral("song2.ogg")));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write(QByteArray(4000, 'x'));
+        broken.close();
+        window->show();
+        ASSERT_TRUE(WaitUntil([&] { return !window->Batch().IsRunning(); }));
+        ASSERT_TRUE(WaitUntil([&] { return window->windowTitle() == QStringLiteral("Stopped After an Error"); }));
+        if (jobs == 1)
+            Screenshot(*window, "stopped");
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(Mp3s(), QStringList{QStringLiteral("song1.mp3")});
+        const QStringList log = LogTexts(*window);
+        EXPECT_EQ(log.count(QStringLiteral("Converting status: OK.")), 1);
+        EXPECT_EQ(log.last(), QStringLiteral("Stopped converting after an error: 1 file failed, 1 not started."));
+        EXPECT_EQ(Log(*window)->topLevelItem(Log(*window)->topLevelItemCount() - 1)->foreground(3).color(),
+                  QColor(Qt::red));
+        EXPECT_EQ(window->Taskbar().CurrentState(), TaskbarProgress::Error);
+        // The finished buttons; the bars keep what was done.
+        EXPECT_EQ(Control<QPushButton>(*window, 1075)->text(), QStringLiteral("Open Dir"));
+        EXPECT_TRUE(Control<QPushButton>(*window, 1075)->isEnabled());
+        EXPECT_EQ(Control<QPushButton>(*window, 2)->text(), QStringLiteral("Finish"));
+        EXPECT_LT(Control<QProgressBar>(*window, 1074)->value(), 100);
+        auto* failed = Control<QTreeWidget>(*window, 1097);
+        EXPECT_TRUE(failed->isVisible());
+        ASSERT_EQ(failed->topLevelItemCount(), 1); // the file that never started did not fail
+        EXPECT_EQ(QFileInfo(failed->topLevelItem(0)->text(0)).fileName(), QStringLiteral("song2.ogg"));
+        Click(*window, 2);
+        EXPECT_TRUE(WaitUntil([&] { return !window->isVisible(); }, std::chrono::seconds(3)));
+    }
 }
 
 TEST_F(ConvProgTest, SeveralJobsGoOnAfterFailuresAndListTheFailedFiles)

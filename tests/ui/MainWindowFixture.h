@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -96,16 +97,24 @@ protected:
     }
 
     // Runs a conversion command; when the progress window reports its end, Finish closes it.
-    void ConvertAndFinish(CKestroDlg& window, bool selectedOnly, QString* finalTitle = nullptr)
+    // Runs Convert (or Convert Selected) and presses Finish once the batch has ended, however it
+    // ended; the window's last title and log line go to `finalTitle` and `lastLine`.
+    void ConvertAndFinish(CKestroDlg& window, bool selectedOnly, QString* finalTitle = nullptr,
+                          QString* lastLine = nullptr)
     {
         QTimer finisher;
         QObject::connect(&finisher, &QTimer::timeout, [&] {
             CConvProg* progress = window.ProgressWindow();
-            if (!progress || progress->windowTitle() != QStringLiteral("Finished Converting"))
+            auto* finish = progress ? progress->findChild<QPushButton*>(QStringLiteral("idc_2")) : nullptr;
+            if (!finish || finish->text() != QStringLiteral("Finish"))
                 return;
             if (finalTitle)
                 *finalTitle = progress->windowTitle();
-            progress->findChild<QPushButton*>(QStringLiteral("idc_2"))->click();
+            if (lastLine) {
+                auto* log = progress->findChild<QTreeWidget*>(QStringLiteral("idc_1003"));
+                *lastLine = log->topLevelItem(log->topLevelItemCount() - 1)->text(3);
+            }
+            finish->click();
         });
         finisher.start(20);
         window.Convert(selectedOnly);

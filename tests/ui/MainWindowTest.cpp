@@ -7,6 +7,7 @@
 #include "app/MainCommands.h"
 #include "foldertree/FileTreeCtrl.h"
 #include "platform/ProfileStore.h"
+#include "widgets/MessageBoxes.h"
 #include "widgets/SSplitter.h"
 
 #include <QJsonObject>
@@ -156,12 +157,34 @@ TEST_F(MainWindowTest, ConvertSelectedTakesOnlyTheSelectedReadableRows)
     ConvertAndFinish(*window, true);
     EXPECT_EQ(Mp3Files(m_output), QStringList{QStringLiteral("b.mp3")});
 
-    // A file that vanished is dropped from the list first; an empty list opens nothing.
+    // A file that vanished is reported as failed, and its row goes; an empty list opens nothing.
     QFile::remove(m_music + QStringLiteral("/a.ogg"));
     QFile::remove(m_music + QStringLiteral("/b.ogg"));
-    window->Convert(false);
+    QString title, lastLine;
+    ConvertAndFinish(*window, false, &title, &lastLine);
+    EXPECT_EQ(title, QStringLiteral("Stopped After an Error"));
+    EXPECT_EQ(lastLine, QStringLiteral("Stopped converting after an error: 1 file failed, 1 not started."));
     EXPECT_EQ(list.RowCount(), 0);
+    window->Convert(false);
     EXPECT_EQ(window->ProgressWindow(), nullptr);
+}
+
+TEST_F(MainWindowTest, ConvertOnNothingConvertibleSaysSo)
+{
+    AddOgg(QStringLiteral("a.ogg"), 1, "Alpha");
+    ASSERT_TRUE(QFile(m_music + QStringLiteral("/a.ogg")).resize(20)); // listed as unreadable
+    WriteMusicConfig();
+    auto window = OpenWindow();
+    ASSERT_EQ(window->FileList().List()->RowCount(), 1);
+    QStringList boxes;
+    const ScopedMessageBoxRunner answer([&](const MessageBoxRequest& request) {
+        boxes << request.text;
+        return QMessageBox::Ok;
+    });
+    window->Convert(false);
+    EXPECT_EQ(window->ProgressWindow(), nullptr);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Nothing to convert: this file cannot be converted.\n\n"
+                                                "a.ogg: not Ogg Vorbis: an Ogg file cut short")});
 }
 
 } // namespace
