@@ -51,6 +51,14 @@ bool ConvertJob(JobContext& job)
     // Every stage that gives up says why (Fail); a decoder that returns false has done so.
     if (job.Failed() || !decoded || !job.Complete())
         return false;
+    // A stream that ends before its first sample, where the file claims some, is no conversion.
+    if (job.m_currentDone.load() == 0 && job.task.expectedSamples > 0) {
+        const double seconds = double(job.task.expectedSamples) / double(job.task.outputChannels) /
+                               double(job.task.outputSampleRate);
+        job.Fail(QStringLiteral("No audio could be decoded, though the file claims %1 seconds")
+                     .arg(QString::number(seconds, 'f', 2)));
+        return false;
+    }
     if (const int error = job.output.Publish(); error != 0) {
         job.Fail(QStringLiteral("Cannot save the MP3 as %1: %2").arg(job.output.FinalPath(), SystemErrorText(error)));
         return false;

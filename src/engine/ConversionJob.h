@@ -11,7 +11,8 @@ bool RunConversionJob(JobContext& job);
 
 // Runs one job to its end on the calling thread: RunConversionJob, then waits for the stages.
 // A file that the encoder wrote whole gets its final name (ReservedDestination::Publish), even
-// when a stop came after its end; when that fails the job fails with the reason. Returns true
+// when a stop came after its end; when that fails the job fails with the reason, as it does
+// when no audio came out of a file that claims some. Returns true
 // when the MP3 is complete under job.output.FinalPath(); otherwise the destination's temporary
 // file is removed with the destination.
 bool ConvertJob(JobContext& job);

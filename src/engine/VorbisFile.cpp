@@ -10,22 +10,43 @@ VorbisFile::~VorbisFile()
 {
     if (m_open)
         ov_clear(&m_vf);
+    m_selection.reset();
     if (m_file)
         std::fclose(m_file);
 }
 
+namespace {
+
+// libvorbisfile's reads, through the selection of the file's bytes.
+std::size_t ReadSelected(void* buffer, std::size_t size, std::size_t count, void* source)
+{
+    return size == 0 ? 0 : static_cast<OggStreamSelection*>(source)->Read(buffer, size * count) / size;
+}
+
+int SeekSelected(void* source, ogg_int64_t offset, int whence)
+{
+    return static_cast<OggStreamSelection*>(source)->Seek(offset, whence);
+}
+
+long TellSelected(void* source)
+{
+    return long(static_cast<OggStreamSelection*>(source)->Tell());
+}
+
+const ov_callbacks kSelectedCallbacks = {ReadSelected, SeekSelected, nullptr, TellSelected};
+
+} // namespace
+
 std::vector<unsigned char> VorbisFile::ReadTail()
 {
     // An Ogg page is at most 27 + 255 + 255 * 255 bytes long.
-    constexpr long kMaxPage = 27 + 255 + 255 * 255;
-    if (std::fseek(m_file, 0, SEEK_END) != 0)
-        return {};
-    const long size = std::ftell(m_file);
-    const long start = std::max(0L, size - kMaxPage);
-    if (size < 0 || std::fseek(m_file, start, SEEK_SET) != 0)
+    constexpr std::int64_t kMaxPage = 27 + 255 + 255 * 255;
+    const std::int64_t size = m_selection->Size();
+    const std::int64_t start = std::max<std::int64_t>(0, size - kMaxPage);
+    if (size < 0 || m_selection->Seek(start, SEEK_SET) != 0)
         return {};
     std::vector<unsigned char> tail(std::size_t(size - start));
-    if (std::fread(tail.data(), 1, tail.size(), m_file) != tail.size())
+    if (m_selection->Read(tail.data(), tail.size()) != tail.size())
         return {};
     return tail;
 }
@@ -35,7 +56,8 @@ VorbisFile::OpenResult VorbisFile::Open(const QString& path)
     m_file = OpenRegularReadStream(path);
     if (!m_file)
         return OpenResult::CannotOpenFile;
-    if (ov_open_callbacks(m_file, &m_vf, nullptr, 0, OV_CALLBACKS_NOCLOSE) < 0) {
+    m_selection = std::make_unique<OggStreamSelection>(m_file);
+    if (ov_open_callbacks(m_selection.get(), &m_vf, nullptr, 0, kSelectedCallbacks) < 0) {
         ov_clear(&m_vf); // safe after a failed open: the library has zeroed the state
         return OpenResult::NotVorbis;
     }
@@ -45,12 +67,12 @@ VorbisFile::OpenResult VorbisFile::Open(const QString& path)
 
 bool VorbisFile::EndsWithStreamEnd()
 {
-    if (!m_file)
+    if (!m_selection)
         return false;
     // The library reads through the same stream: put its position back afterwards.
-    const long position = std::ftell(m_file);
+    const std::int64_t position = m_selection->Tell();
     const std::vector<unsigned char> tail = ReadTail();
-    if (position < 0 || std::fseek(m_file, position, SEEK_SET) != 0)
+    if (position < 0 || m_selection->Seek(position, SEEK_SET) != 0)
         return false;
 
     // Look for the page that ends exactly at the end of the file, from the back.

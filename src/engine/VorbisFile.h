@@ -1,9 +1,14 @@
 #pragma once
 // An Ogg Vorbis file opened for decoding with libvorbisfile; closes itself.
+//
+// Threads: one object per thread that reads the file.
+
+#include "OggStreamSelection.h"
 
 #include <vorbis/vorbisfile.h>
 #include <QString>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 class VorbisFile {
@@ -16,7 +21,8 @@ public:
     VorbisFile& operator=(const VorbisFile&) = delete;
 
     // Opens `path` read-only (its bytes kept, FileNameCodec.h). Non-regular files (FIFOs,
-    // devices) are refused as CannotOpenFile.
+    // devices) are refused as CannotOpenFile. A file that multiplexes several streams is read
+    // as its first Vorbis stream (OggStreamSelection).
     OpenResult Open(const QString& path);
     OggVorbis_File* Handle() { return &m_vf; }
 
@@ -26,10 +32,12 @@ public:
     bool EndsWithStreamEnd();
 
 private:
-    // The file's last bytes, enough for its last Ogg page; empty when they cannot be read.
+    // The last bytes the library reads, enough for their last Ogg page; empty when they cannot
+    // be read.
     std::vector<unsigned char> ReadTail();
 
     std::FILE* m_file = nullptr;
+    std::unique_ptr<OggStreamSelection> m_selection; // what the library reads of m_file
     OggVorbis_File m_vf{};
     bool m_open = false;
 };
