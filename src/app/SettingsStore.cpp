@@ -92,6 +92,10 @@ bool LoadSettings(ConversionSettings& settings, const QString& path)
     settings.channelMode = ReadIndex(ini, kMp3Section, kChannelModeKey, CM_DUAL_CHANNEL + 1, CM_AUTOMATIC);
     settings.sampleRateIndex = ReadIndex(ini, kMp3Section, kSampleRateKey, kSampleRateTable.size(), 0);
     settings.outputFolder = ini.ReadString(kOutputSection, kOutputFolderKey, DefaultOutputFolder());
+    // A folder written by hand as a relative path means one below the home folder, wherever the
+    // program was started from; it is saved back as the absolute path.
+    if (!settings.outputFolder.isEmpty() && !settings.outputFolder.startsWith(u'/'))
+        settings.outputFolder = QDir::home().filePath(settings.outputFolder);
     settings.lastFolder = ini.ReadString(kOutputSection, kLastFolderKey, QString());
     settings.jobs = ReadIndex(ini, kBatchSection, kJobsKey, kMaxJobs + 1, 0);
     settings.stopOnError = ReadFlag(ini, kBatchSection, kStopOnErrorKey, 1);

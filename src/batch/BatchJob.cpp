@@ -101,7 +101,7 @@ bool BatchJob::Prepare(ReservedNames& names, DestinationFolders& folders)
     }
     const QString folder = FolderOfPath(m_task.destinationPath);
     if (m_batch.options.skipExisting) {
-        const QString existing = NumberedPath(m_task.destinationPath, 1, MaxNameBytes(folder));
+        const QString existing = NumberedPath(m_task.destinationPath, 1, NameLimitIn(folder));
         if (NameTaken(existing) && !names.Contains(existing)) {
             Skip(QStringLiteral("%1 exists already").arg(existing), existing);
             m_outcome.reason = QStringLiteral("the MP3 exists already");
@@ -144,8 +144,10 @@ void BatchJob::Convert()
         JobContext context(m_task, m_batch, *m_output, &m_log);
         converted = ConvertJob(context);
         failed = context.Failed();
-        m_outcome.audioSeconds = context.m_currentSeconds.load();
         encoded = context.m_currentDone.load();
+        // From the samples, exactly: the running float sum is for the progress figures.
+        const double samplesPerSecond = double(m_task.outputChannels) * double(m_task.outputSampleRate);
+        m_outcome.audioSeconds = samplesPerSecond > 0 ? double(encoded) / samplesPerSecond : 0.0;
     }
     m_outcome.workSeconds = SecondsSinceStart();
 

@@ -1,9 +1,14 @@
 #include "BatchReport.h"
 
+#include "engine/DestinationFile.h"
 #include "engine/FileNameCodec.h"
 #include "engine/NumberText.h"
+#include "engine/SystemFiles.h"
 
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cmath>
 
 namespace {
 
@@ -40,10 +45,23 @@ QByteArray JsonNumber(double value)
     return FixedText(value, 3).toLatin1();
 }
 
+// Seconds to the millisecond, as the report writes every number of audio seconds: the total is
+// the sum of the files' figures exactly as written.
+long long Milliseconds(double seconds)
+{
+    return std::llround(seconds * 1000.0);
+}
+
+QByteArray JsonMilliseconds(long long ms)
+{
+    return QByteArray::number(ms / 1000) + '.' + QByteArray::number(ms % 1000).rightJustified(3, '0');
+}
+
 } // namespace
 
 QByteArray BatchReportJson(const std::vector<JobOutcome>& files, const BatchSummary& summary)
 {
+    long long audioMs = 0;
     QByteArray json = "{\n  \"files\": [";
     for (std::size_t i = 0; i < files.size(); ++i) {
         const JobOutcome& file = files[i];
@@ -52,7 +70,9 @@ QByteArray BatchReportJson(const std::vector<JobOutcome>& files, const BatchSumm
         json += ", \"destination\": " + JsonStringOrNull(file.destination);
         json += ", \"status\": " + JsonString(JobStatusName(file.status));
         json += ", \"reason\": " + JsonStringOrNull(file.status == JobStatus::Converted ? QString() : file.reason);
-        json += ", \"audio_seconds\": " + JsonNumber(file.audioSeconds);
+        const long long ms = Milliseconds(file.audioSeconds);
+        audioMs += ms;
+        json += ", \"audio_seconds\": " + JsonMilliseconds(ms);
         json += ", \"work_seconds\": " + JsonNumber(file.workSeconds) + "}";
     }
     json += files.empty() ? "],\n" : "\n  ],\n";
@@ -62,18 +82,35 @@ QByteArray BatchReportJson(const std::vector<JobOutcome>& files, const BatchSumm
     json += ", \"interrupted\": " + QByteArray::number(summary.interrupted);
     json += ", \"not_started\": " + QByteArray::number(summary.notStarted);
     json += ", \"seconds\": " + JsonNumber(summary.seconds);
-    json += ", \"audio_seconds\": " + JsonNumber(summary.audioSeconds);
-    json += ", \"speed\": " + JsonNumber(summary.seconds > 0 ? summary.audioSeconds / summary.seconds : 0.0);
+    json += ", \"audio_seconds\": " + JsonMilliseconds(audioMs);
+    json += ", \"speed\": " + JsonNumber(summary.seconds > 0 ? double(audioMs) / 1000.0 / summary.seconds : 0.0);
     return json + "}\n}\n";
 }
 
 QString WriteBatchReport(const QString& path, const std::vector<JobOutcome>& files, const BatchSummary& summary)
 {
+    const QByteArray json = BatchReportJson(files, summary);
+    if (const FileStatus status = StatPath(path); status.kind == FileKind::Other) {
+        const int error = WriteIntoExistingFile(path, json);
+        return error == 0 ? QString() : SystemErrorText(error);
+    }
     QSaveFile file(path);
+    file.setDirectWriteFallback(true); // a writable file in a folder that takes no new one
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    const QByteArray json = BatchReportJson(files, summary);
     if (file.write(json) != json.size() || !file.commit())
         return file.errorString();
     return {};
+}
+
+QString ReportPathProblem(const QString& path)
+{
+    const QString folder = FolderOfPath(path);
+    if (StatPath(folder).kind != FileKind::Folder)
+        return SystemErrorText(ENOENT);
+    const FileStatus status = StatPath(path);
+    if (status.kind == FileKind::Folder)
+        return SystemErrorText(EISDIR);
+    const bool writable = status.kind == FileKind::Missing ? MayWrite(folder) : MayWrite(path) || MayWrite(folder);
+    return writable ? QString() : SystemErrorText(EACCES);
 }

@@ -126,7 +126,8 @@ bool BatchRunnerMain(BatchState& batch, const std::vector<CConversionTask>& task
                               return outcome.status == JobStatus::NotStarted;
                           });
     const double elapsed = SecondsSince(batchStart);
-    const double audioSeconds = batch.m_overallSeconds.load();
+    const BatchSummary summary = Summarize(outcomes, elapsed);
+    const double audioSeconds = summary.audioSeconds;
     // A skipped or failed job counts its samples as done when it ends, which may be after the
     // last report of another file: the overall progress of a batch that ran to its end reaches
     // its end here. A stopped batch keeps the figures of what was done.
@@ -146,7 +147,7 @@ bool BatchRunnerMain(BatchState& batch, const std::vector<CConversionTask>& task
         Info(batch, QStringLiteral("Total time elapsed %1 secs, overall speed %2x.")
                         .arg(FormatSeconds(elapsed), FormatSeconds(elapsed > 0 ? audioSeconds / elapsed : 0.0)));
     }
-    batch.outlet.OnSummary(Summarize(outcomes, elapsed, audioSeconds));
+    batch.outlet.OnSummary(summary);
     if (finished)
         batch.outlet.OnFinished();
     return finished;

@@ -6,12 +6,19 @@
 #include "engine/FileNameCodec.h"
 #include "engine/NumberText.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 
 namespace {
+
+// The bytes to print for `text`: its file names' own bytes, but control characters escaped.
+QByteArray TerminalSafeBytes(const QString& text)
+{
+    return EscapeControlBytes(EncodeFileName(text));
+}
 
 // "hh:mm:ss" of a number of seconds, to the nearest second, at most 99:59:59.
 QString ClockText(double seconds)
@@ -21,8 +28,12 @@ QString ClockText(double seconds)
 
 } // namespace
 
-CliBatchOutlet::CliBatchOutlet(bool quiet, bool progressLine)
-    : m_quiet(quiet), m_progressLine(progressLine && !quiet), m_columns(progressLine ? StdoutColumns() : 0)
+CliBatchOutlet::CliBatchOutlet(bool quiet, bool logToStderr)
+    : m_quiet(quiet),
+      m_out(logToStderr ? stderr : stdout),
+      m_outFd(logToStderr ? STDERR_FILENO : STDOUT_FILENO),
+      m_progressLine(IsTerminal(m_outFd) && !quiet),
+      m_columns(m_progressLine ? TerminalColumns(m_outFd) : 0)
 {
 }
 
@@ -32,7 +43,7 @@ void CliBatchOutlet::OnLogLine(const QString& text, LogCode code)
         return;
     const std::lock_guard lock(m_outputMutex);
     ClearProgressLocked();
-    WriteLocked(code == LOG_ERROR, EncodeFileName(text));
+    WriteLocked(code == LOG_ERROR, TerminalSafeBytes(text));
     DrawProgressLocked();
 }
 
@@ -40,7 +51,7 @@ void CliBatchOutlet::Print(const QString& text)
 {
     const std::lock_guard lock(m_outputMutex);
     ClearProgressLocked();
-    WriteLocked(false, EncodeFileName(text));
+    WriteLocked(false, TerminalSafeBytes(text));
     DrawProgressLocked();
 }
 
@@ -48,17 +59,17 @@ void CliBatchOutlet::PrintError(const QString& text)
 {
     const std::lock_guard lock(m_outputMutex);
     ClearProgressLocked();
-    WriteLocked(true, "quillvane-cli: " + EncodeFileName(text));
+    WriteLocked(true, "quillvane-cli: " + TerminalSafeBytes(text));
     DrawProgressLocked();
 }
 
 void CliBatchOutlet::WriteLocked(bool error, const QByteArray& line)
 {
-    std::FILE* stream = error ? stderr : stdout;
+    std::FILE* stream = error ? stderr : m_out;
     const bool written = std::fwrite(line.constData(), 1, std::size_t(line.size()), stream) ==
                              std::size_t(line.size()) &&
                          std::fputc('\n', stream) != EOF && std::fflush(stream) == 0;
-    if (!written && !error && errno == EPIPE)
+    if (!written && stream == stdout && errno == EPIPE)
         RequestStop(SIGPIPE); // nobody reads any more: stop as the signal would have, but cleanly
     std::clearerr(stream);
 }
@@ -134,7 +145,7 @@ void CliBatchOutlet::OnTerminalResized()
 {
     if (!m_progressLine)
         return;
-    m_columns.store(StdoutColumns());
+    m_columns.store(TerminalColumns(m_outFd));
     // Never wait here: a writer may be held by a stopped terminal, and the signal loop must
     // stay free for the stop signals. A busy writer draws with the new width anyway.
     if (!m_outputMutex.try_lock())
@@ -178,9 +189,9 @@ void CliBatchOutlet::DrawProgressLocked()
         QString::number(m_currentPercent, 'f', 0) + u'%', QStringLiteral("overall %1%").arg(QString::number(p, 'f', 0)),
         QString::number(speed, 'f', 1) + u'x', ClockText(elapsed), QStringLiteral("ETA ") + eta};
     const QString line = FitProgressLine(m_title, m_shownNames, details, m_columns.load());
-    std::fprintf(stdout, "\r\033[K%s", line.toUtf8().constData());
-    std::fflush(stdout);
-    std::clearerr(stdout);
+    std::fprintf(m_out, "\r\033[K%s", EscapeControlBytes(line.toUtf8()).constData());
+    std::fflush(m_out);
+    std::clearerr(m_out);
     m_progressShown = true;
 }
 
@@ -188,8 +199,8 @@ void CliBatchOutlet::ClearProgressLocked()
 {
     if (!m_progressShown)
         return;
-    std::fprintf(stdout, "\r\033[K");
-    std::fflush(stdout);
-    std::clearerr(stdout);
+    std::fprintf(m_out, "\r\033[K");
+    std::fflush(m_out);
+    std::clearerr(m_out);
     m_progressShown = false;
 }

@@ -5,7 +5,9 @@
 // left. It keeps the batch's account for the program's last line, and carries a stop request
 // (a signal) to the scan and to the batch.
 // Names are printed with their own bytes (FileNameCodec.h), so that a name that is not valid
-// UTF-8 can be copied from the output; the progress line shows them as valid text instead.
+// UTF-8 can be copied from the output, but for control characters, which are escaped ("\n",
+// "\x1b") so that no name can move the cursor or break a line; the progress line shows names as
+// valid text.
 
 #include "engine/BatchOutlet.h"
 
@@ -13,6 +15,7 @@
 #include <QStringList>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <mutex>
 
 class BatchRun;
@@ -24,8 +27,10 @@ class BatchRun;
 // is waited for while it is held. StopRequested and StopSignal may be read by any thread.
 class CliBatchOutlet final : public BatchOutlet {
 public:
-    // quiet: only error lines. progressLine: keep a live progress line (stdout is a terminal).
-    CliBatchOutlet(bool quiet, bool progressLine);
+    // quiet: only error lines. logToStderr: the log and the progress line go to standard error
+    // (standard output carries the report). A live progress line is kept when their stream is a
+    // terminal.
+    CliBatchOutlet(bool quiet, bool logToStderr);
 
     void OnLogLine(const QString& text, LogCode code) override;
     void OnProgress(const ProgressReport& report) override;
@@ -40,7 +45,7 @@ public:
     // The batch's account, once the batch has ended (zero before).
     BatchSummary Summary() const;
 
-    // One line on standard output. A closed output (EPIPE) stops the batch as SIGPIPE would.
+    // One line on the log's stream. A closed output (EPIPE) stops the batch as SIGPIPE would.
     void Print(const QString& text);
     // "quillvane-cli: <text>" on standard error.
     void PrintError(const QString& text);
@@ -67,6 +72,8 @@ private:
     void ShowNamesLocked();
 
     const bool m_quiet;
+    std::FILE* const m_out; // the log's stream: standard output, or standard error
+    const int m_outFd;
     const bool m_progressLine;
     std::atomic<int> m_stopSignal{0};
     std::atomic<int> m_columns{0}; // the terminal's width: written by the main thread

@@ -18,6 +18,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QHash>
 #include <QSet>
 
 #include <atomic>
@@ -119,15 +120,18 @@ void PrintRaw(std::FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
+// "quillvane-cli: <text>" on stderr, its control characters escaped.
 void PrintUsageError(const QString& text)
 {
-    PrintRaw(stderr, QStringLiteral("quillvane-cli: %1\n").arg(text));
+    const QByteArray bytes = "quillvane-cli: " + EscapeControlBytes(EncodeFileName(text)) + '\n';
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
+    std::fflush(stderr);
 }
 
 struct Options {
     ConversionSettings settings;
     QStringList paths;
-    QString reportPath; // empty: no report
+    QString reportPath; // empty: no report; "-": standard output
     bool recursive = false;
     bool dryRun = false;
     bool quiet = false;
@@ -141,17 +145,6 @@ int ParseJobs(const QString& text)
     bool ok = false;
     const int jobs = text.toInt(&ok);
     return ok && jobs >= 0 && jobs <= kMaxJobs ? jobs : -1;
-}
-
-// Why a report could not be written at `path` later, checked before any work: its folder
-// must exist, and the name must not be a folder. Empty when it can be.
-QString ReportPathProblem(const QString& path)
-{
-    if (StatPath(FolderOfPath(path)).kind != FileKind::Folder)
-        return SystemErrorText(ENOENT);
-    if (StatPath(path).kind == FileKind::Folder)
-        return SystemErrorText(EISDIR);
-    return {};
 }
 
 // Parses the command line over the stored settings; returns an exit code when the program
@@ -193,9 +186,11 @@ int ParseOptions(const QStringList& arguments, Options& options)
     const QCommandLineOption skipExisting(QStringLiteral("skip-existing"),
                                           QStringLiteral("Skip a file whose MP3 exists already, instead of "
                                                          "writing \"name (2).mp3\"."));
-    const QCommandLineOption report(QStringLiteral("report"),
-                                    QStringLiteral("Write what became of every file to <file>, as JSON."),
-                                    QStringLiteral("file"));
+    const QCommandLineOption report(
+        QStringLiteral("report"),
+        QStringLiteral("Write what became of every file to <file>, as JSON; \"-\" for standard output (the "
+                       "log then goes to standard error)."),
+        QStringLiteral("file"));
     parser.addOptions({outputDir, sameAsSource, bitrate, channels, frequency, recursive, jobs, keepGoing, skipExisting,
                        report, dryRun, quiet, help, version});
     parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("Ogg Vorbis files or folders."),
@@ -266,8 +261,10 @@ int ParseOptions(const QStringList& arguments, Options& options)
     if (parser.isSet(skipExisting))
         s.ifExists = kIfExistsSkip;
     if (parser.isSet(report)) {
-        options.reportPath = AbsolutePath(parser.value(report));
+        const bool toStdout = parser.value(report) == QStringLiteral("-");
+        options.reportPath = toStdout ? parser.value(report) : AbsolutePath(parser.value(report));
         if (const QString problem = parser.value(report).isEmpty() ? SystemErrorText(ENOENT)
+                                    : toStdout                     ? QString()
                                                                    : ReportPathProblem(options.reportPath);
             !problem.isEmpty()) {
             PrintUsageError(QStringLiteral("cannot write the report to %1: %2").arg(parser.value(report), problem));
@@ -280,6 +277,10 @@ int ParseOptions(const QStringList& arguments, Options& options)
     options.quiet = parser.isSet(quiet);
     if (options.paths.isEmpty()) {
         PrintUsageError(QStringLiteral("no PATH given (see --help)"));
+        return kExitUsage;
+    }
+    if (options.paths.contains(QString())) {
+        PrintUsageError(QStringLiteral("an empty PATH names no file (see --help)"));
         return kExitUsage;
     }
     return -1;
@@ -326,7 +327,15 @@ public:
         const bool clean = summary.Clean();
         m_outlet.OnLogLine(SummaryLine(summary), clean ? LOG_INFO : LOG_ERROR);
         int exitCode = run.Finished() && clean ? kExitConverted : kExitFailed;
-        if (!m_options.reportPath.isEmpty()) {
+        if (m_options.reportPath == QStringLiteral("-")) {
+            const QByteArray json = BatchReportJson(files, summary);
+            if (std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout) != std::size_t(json.size()) ||
+                std::fflush(stdout) != 0) {
+                m_outlet.PrintError(
+                    QStringLiteral("cannot write the report to standard output: %1").arg(SystemErrorText(errno)));
+                exitCode = kExitFailed;
+            }
+        } else if (!m_options.reportPath.isEmpty()) {
             if (const QString error = WriteBatchReport(m_options.reportPath, files, summary); !error.isEmpty()) {
                 m_outlet.PrintError(
                     QStringLiteral("cannot write the report to %1: %2").arg(m_options.reportPath, error));
@@ -390,9 +399,21 @@ private:
         return allFound;
     }
 
-    // Files that cannot be converted stay: the batch skips them, saying why.
+    // Files that cannot be converted stay: the batch skips them, saying why. A file named twice
+    // (or by two names, through a link) is converted once.
     void Probe(const QString& path, bool named, std::vector<ProbedFile>& probed)
     {
+        const FileStatus status = StatPath(path);
+        const auto identity = std::make_pair(status.device, status.inode);
+        if (status.kind == FileKind::Regular) {
+            if (const auto first = m_seen.constFind(identity); first != m_seen.constEnd()) {
+                if (!m_options.quiet)
+                    m_outlet.PrintError(
+                        QStringLiteral("%1 is the same file as %2: converting it once").arg(path, first.value()));
+                return;
+            }
+            m_seen.insert(identity, path);
+        }
         probed.push_back({path, ProbeFile(path, named)});
     }
 
@@ -431,7 +452,8 @@ private:
 
     const Options& m_options;
     CliBatchOutlet& m_outlet;
-    std::vector<JobOutcome> m_leftOut; // folders that could not be read, in order
+    std::vector<JobOutcome> m_leftOut;                              // folders that could not be read, in order
+    QHash<std::pair<std::uint64_t, std::uint64_t>, QString> m_seen; // device and inode -> first path
 };
 
 } // namespace
@@ -442,7 +464,8 @@ int RunCliConverter(const QStringList& arguments)
     if (const int exitCode = ParseOptions(arguments, options); exitCode >= 0)
         return exitCode;
 
-    CliBatchOutlet outlet(options.quiet, StdoutIsTerminal());
+    // With the report on standard output, everything else goes to standard error.
+    CliBatchOutlet outlet(options.quiet, options.reportPath == QStringLiteral("-"));
     CliRun run(options, outlet);
     std::atomic<bool> done{false};
     int exitCode = kExitFailed;

@@ -5,7 +5,9 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 
 namespace {
 
@@ -46,9 +48,16 @@ QString NumberedPath(const QString& path, int n, int maxNameBytes)
     return path.left(slash + 1) + FitStem(stem, rest, maxNameBytes) + rest;
 }
 
+int NameLimitIn(const QString& folder)
+{
+    const qsizetype folderBytes = EncodeFileName(folder).size();
+    const qsizetype pathRoom = PATH_MAX - 1 - folderBytes - (folder.endsWith(u'/') ? 0 : 1);
+    return int(std::clamp<qsizetype>(pathRoom, 0, MaxNameBytes(folder)));
+}
+
 QString PreviewUniquePath(const QString& path, const QSet<QString>* taken)
 {
-    const int maxNameBytes = MaxNameBytes(FolderOfPath(path));
+    const int maxNameBytes = NameLimitIn(FolderOfPath(path));
     for (int n = 1; n <= kMaxNumberedNames; ++n) {
         const QString candidate = NumberedPath(path, n, maxNameBytes);
         if (!NameTaken(candidate) && !(taken && taken->contains(candidate)))

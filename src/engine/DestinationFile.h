@@ -11,6 +11,10 @@
 // stem shortened, never inside a character, so that the file name fits `maxNameBytes`.
 QString NumberedPath(const QString& path, int n, int maxNameBytes);
 
+// The longest file name, in bytes, that fits `folder`: its file system's limit, and the
+// system's limit on a whole path (PATH_MAX with its terminator).
+int NameLimitIn(const QString& folder);
+
 // The name ReservedDestination::Reserve would take at this moment (the first candidate that no
 // file has), skipping `taken` names too; creates nothing. `taken` may be null.
 QString PreviewUniquePath(const QString& path, const class QSet<QString>* taken);

@@ -14,12 +14,12 @@ QString JobStatusName(JobStatus status)
     return QStringLiteral("not_started");
 }
 
-BatchSummary Summarize(const std::vector<JobOutcome>& outcomes, double seconds, double audioSeconds)
+BatchSummary Summarize(const std::vector<JobOutcome>& outcomes, double seconds)
 {
     BatchSummary summary;
     summary.seconds = seconds;
-    summary.audioSeconds = audioSeconds;
     for (const JobOutcome& outcome : outcomes) {
+        summary.audioSeconds += outcome.audioSeconds;
         switch (outcome.status) {
         case JobStatus::Converted: ++summary.converted; break;
         case JobStatus::Skipped: ++summary.skipped; break;

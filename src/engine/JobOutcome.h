@@ -23,7 +23,7 @@ struct JobOutcome {
     QString destination; // the MP3 written, or the existing one a skipped job left alone; empty when none
     JobStatus status = JobStatus::NotStarted;
     QString reason;          // why a job was not converted; empty for a converted one
-    double audioSeconds = 0; // seconds of audio encoded
+    double audioSeconds = 0; // seconds of audio encoded (of a failed job too, up to its failure)
     double workSeconds = 0;  // wall-clock seconds the job took
 };
 
@@ -34,15 +34,15 @@ struct BatchSummary {
     int interrupted = 0;
     int notStarted = 0;
     double seconds = 0;      // wall-clock seconds of the whole batch
-    double audioSeconds = 0; // seconds of audio encoded in the batch
+    double audioSeconds = 0; // seconds of audio encoded in the batch: the sum of its jobs'
 
     int Total() const { return converted + skipped + failed + interrupted + notStarted; }
     // Every file converted or skipped.
     bool Clean() const { return failed == 0 && interrupted == 0 && notStarted == 0; }
 };
 
-// Counts the outcomes; `seconds` and `audioSeconds` are the batch's own.
-BatchSummary Summarize(const std::vector<JobOutcome>& outcomes, double seconds, double audioSeconds);
+// Counts the outcomes and adds up their seconds of audio; `seconds` is the batch's own.
+BatchSummary Summarize(const std::vector<JobOutcome>& outcomes, double seconds);
 
 // "12 converted, 1 skipped, 2 failed in 00:01:03, 187.3x", with ", 3 interrupted" and
 // ", 4 not started" after the failed ones when there are any; the speed is seconds of audio per

@@ -82,7 +82,7 @@ ReservedDestination::ReservedDestination(QString requested, int number, int maxN
 
 std::unique_ptr<ReservedDestination> ReservedDestination::Reserve(const QString& path, int* error)
 {
-    const int maxNameBytes = MaxNameBytes(FolderOfPath(path));
+    const int maxNameBytes = NameLimitIn(FolderOfPath(path));
     int races = 0;
     int n = 1;
     while (n <= kMaxNumberedNames) {

@@ -23,7 +23,7 @@
 class ReservedDestination {
 public:
     // Reserves the first free name among `path`, "name (2).ext", ... (NumberedPath, fitted to
-    // the folder's file-name limit): no file has it and no other writer is writing it. Returns
+    // the folder's limits, NameLimitIn): no file has it and no other writer is writing it. Returns
     // null, with *error set to the errno, when no name can be reserved for another reason than
     // being taken.
     static std::unique_ptr<ReservedDestination> Reserve(const QString& path, int* error);

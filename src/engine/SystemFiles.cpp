@@ -63,6 +63,8 @@ FileStatus StatPath(const QString& path)
     status.kind = KindOf(st.st_mode);
     status.size = std::int64_t(st.st_size);
     status.modifiedMs = std::int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    status.device = std::uint64_t(st.st_dev);
+    status.inode = std::uint64_t(st.st_ino);
     return status;
 }
 
@@ -184,6 +186,37 @@ int RenameExclusive(const QString& from, const QString& to)
     if (NameTaken(to))
         return EEXIST;
     return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+}
+
+int WriteIntoExistingFile(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray name = EncodeFileName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return errno;
+    const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC | (S_ISREG(st.st_mode) ? O_TRUNC : 0));
+    if (fd < 0)
+        return errno;
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            ::close(fd);
+            return error;
+        }
+        done += n;
+    }
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
+bool MayWrite(const QString& path)
+{
+    const QByteArray name = EncodeFileName(path);
+    struct stat st {};
+    const int mode = ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? W_OK | X_OK : W_OK;
+    return ::access(name.constData(), mode) == 0;
 }
 
 bool MakeFolder(const QString& path)

@@ -24,7 +24,9 @@ struct FileStatus {
     bool symLink = false;              // the path itself is a symbolic link
     std::int64_t size = 0;             // bytes (the system's st_size)
     std::int64_t modifiedMs = 0;       // last modification, milliseconds since the epoch
-    int error = 0;                     // errno when kind is Missing
+    std::uint64_t device = 0;          // with inode, what tells two names of one file apart
+    std::uint64_t inode = 0;
+    int error = 0; // errno when kind is Missing
 };
 
 // What `path` names, symbolic links followed; a dangling link is Missing with symLink set.
@@ -68,6 +70,14 @@ int CloseDescriptor(int fd);
 // `to` exists, or another errno. File systems without an atomic way fall back to a check just
 // before a plain rename.
 int RenameExclusive(const QString& from, const QString& to);
+
+// Writes `bytes` into the existing file `path` (a device, a FIFO, or a regular file, which is
+// truncated first) without creating or replacing anything: 0 or errno. A FIFO waits for its
+// reader.
+int WriteIntoExistingFile(const QString& path, const QByteArray& bytes);
+
+// True when this process may write `path` (or create files in it, for a folder).
+bool MayWrite(const QString& path);
 
 // Creates one folder (its parent must exist); true when it was created.
 bool MakeFolder(const QString& path);

@@ -10,6 +10,11 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cmath>
+#include <thread>
+
 namespace {
 
 TEST_F(Cli, KeepGoingAndSkipExistingAccountForEveryFileInTheReport)
@@ -129,6 +134,69 @@ TEST_F(Cli, AFailureLetsTheFileBesideItEnd)
     EXPECT_EQ(r.out.count(QStringLiteral("Converting status: OK.")), 1) << r.out.toStdString();
     EXPECT_FALSE(r.err.contains(QStringLiteral("Interrupted"))) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("1 converted, 0 skipped, 1 failed, 1 not started in ")))
+        << r.err.toStdString();
+}
+
+TEST_F(Cli, ReportGoesIntoWhatItNames)
+{
+    const QString song = WriteOgg(QStringLiteral("song.ogg"));
+    const auto expectReport = [](const QByteArray& json) {
+        QJsonParseError error;
+        const QJsonDocument report = QJsonDocument::fromJson(json, &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << json.toStdString();
+        EXPECT_EQ(report[QStringLiteral("summary")].toObject()[QStringLiteral("converted")].toInt(), 1);
+    };
+
+    // "-": the report alone on standard output, everything else on standard error.
+    const CliResult dash = RunCli(
+        {QStringLiteral("--report"), QStringLiteral("-"), QStringLiteral("-o"), Path(QStringLiteral("out1")), song});
+    EXPECT_EQ(dash.exitCode, 0) << dash.err.toStdString();
+    expectReport(dash.rawOut);
+    EXPECT_TRUE(dash.err.contains(QStringLiteral("Converting status: OK."))) << dash.err.toStdString();
+
+    // A FIFO stays a FIFO: its reader gets the report.
+    const QString fifo = Path(QStringLiteral("report.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QByteArray received;
+    std::thread reader([&] {
+        QFile pipe(fifo);
+        if (pipe.open(QIODevice::ReadOnly))
+            received = pipe.readAll();
+    });
+    const CliResult piped = RunCli({QStringLiteral("-q"), QStringLiteral("--report"), fifo, QStringLiteral("-o"),
+                                    Path(QStringLiteral("out2")), song});
+    reader.join();
+    EXPECT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+    expectReport(received);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    // The total seconds of audio are the sum of the files' as written.
+    WriteOgg(QStringLiteral("more/a.ogg"), 12345);
+    WriteOgg(QStringLiteral("more/b.ogg"), 23456);
+    WriteOgg(QStringLiteral("more/c.ogg"), 34567, 22050);
+    const CliResult sums = RunCli({QStringLiteral("--report"), QStringLiteral("-"), QStringLiteral("-o"),
+                                   Path(QStringLiteral("out3")), Path(QStringLiteral("more"))});
+    const QJsonDocument report = QJsonDocument::fromJson(sums.rawOut);
+    long long fileMs = 0;
+    for (const QJsonValue file : report[QStringLiteral("files")].toArray())
+        fileMs += std::llround(file[QStringLiteral("audio_seconds")].toDouble() * 1000);
+    EXPECT_EQ(
+        fileMs,
+        std::llround(report[QStringLiteral("summary")].toObject()[QStringLiteral("audio_seconds")].toDouble() * 1000));
+    EXPECT_EQ(fileMs, 280 + 532 + 1568); // each file to the millisecond
+}
+
+TEST_F(Cli, TheSameFileGivenTwiceIsConvertedOnce)
+{
+    const QString song = WriteOgg(QStringLiteral("song.ogg"));
+    ASSERT_EQ(::symlink("song.ogg", QFile::encodeName(Path(QStringLiteral("link.ogg"))).constData()), 0);
+    const CliResult r = RunCli({QStringLiteral("--skip-existing"), QStringLiteral("-o"), Path(QStringLiteral("out")),
+                                song, song, Path(QStringLiteral("link.ogg"))});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Mp3sIn(QStringLiteral("out")), QStringList{QStringLiteral("song.mp3")});
+    EXPECT_EQ(r.err.count(QStringLiteral("is the same file as %1: converting it once").arg(song)), 2)
         << r.err.toStdString();
 }
 

@@ -103,6 +103,52 @@ TEST_F(CliNames, NameAtTheLimitGetsItsNumberInsideIt)
     EXPECT_TRUE(stem.startsWith(name.chopped(8)));
 }
 
+TEST_F(CliNames, NameNearThePathLimitIsShortenedToFitOrRefusedBeforeWriting)
+{
+    // A folder path of `bytes` bytes below the test folder's "out".
+    const auto deepFolder = [this](const QString& name, int bytes) {
+        QString folder = Path(name);
+        while (folder.toUtf8().size() < bytes - 201)
+            folder += u'/' + QString(200, u'd');
+        folder += u'/' + QString(bytes - folder.toUtf8().size() - 1, u'e');
+        EXPECT_TRUE(QDir().mkpath(folder));
+        return folder;
+    };
+    // 3990 bytes of folder leave 104 for a name in the 4095 bytes of a path: a 150-byte stem
+    // gives way, by the same rule as at the file system's name limit, " (2)" included.
+    const QString out = deepFolder(QStringLiteral("out"), 3990);
+    const QString source = WriteOgg(QString(150, u's') + QStringLiteral(".ogg"));
+    for (const QString& expected :
+         {QString(100, u's') + QStringLiteral(".mp3"), QString(96, u's') + QStringLiteral(" (2).mp3")}) {
+        const CliResult plan = RunCli({QStringLiteral("-n"), QStringLiteral("-o"), out, source});
+        EXPECT_EQ(plan.out.trimmed().section(u'/', -1), expected) << plan.err.toStdString();
+        const CliResult run = RunCli({QStringLiteral("-q"), QStringLiteral("-o"), out, source});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(QFile::exists(out + u'/' + expected));
+    }
+    // So deep that not even the hidden file the MP3 is written under fits: refused with the
+    // reason before anything is written.
+    const QString deeper = deepFolder(QStringLiteral("deeper"), 4080);
+    const CliResult refused = RunCli({QStringLiteral("-o"), deeper, source});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral(": File name too long\n"))) << refused.err.toStdString();
+    EXPECT_TRUE(QDir(deeper).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(CliNames, ControlCharactersInNamesAreEscapedOnTheTerminalAndKeptOnDisk)
+{
+    const QString source = WriteOgg(QStringLiteral("bell\a and \x1b[2Jclear\nnext.ogg"));
+    const CliResult run = RunCli({QStringLiteral("-o"), Path(QStringLiteral("out")), source});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("bell\\x07 and \\x1b[2Jclear\\nnext.ogg."))) << run.out.toStdString();
+    EXPECT_FALSE(run.rawOut.contains('\x1b'));
+    EXPECT_FALSE(run.rawOut.contains('\a'));
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("out/bell\a and \x1b[2Jclear\nnext.mp3"))));
+    const CliResult missing = RunCli({Path(QStringLiteral("no\x1b[31mne.ogg"))});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("no\\x1b[31mne.ogg"))) << missing.err.toStdString();
+}
+
 TEST_F(CliNames, NamedFilesConvertWhateverTheirNameFoldersTakeOggAndOga)
 {
     QDir().mkpath(Path(QStringLiteral("sounds")));

@@ -133,6 +133,7 @@ TEST_F(Cli, BadInputGetsAClearMessageAndTheRightStatus)
          1,
          QStringLiteral("cannot create folder %1: Not a directory").arg(Path(QStringLiteral("blocker/out")))},
         {{}, 2, QStringLiteral("no PATH given")},
+        {{QStringLiteral("-s"), QString()}, 2, QStringLiteral("an empty PATH names no file")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());

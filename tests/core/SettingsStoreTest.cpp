@@ -141,6 +141,8 @@ TEST_F(SettingsStoreTest, LoadChecksEveryValue)
         {"empty file", QByteArray(), [](ConversionSettings&) {}},
         {"only LameBits", "[MP3]\nLameBits=16", [](ConversionSettings& s) { s.bitrateIndex = 16; }},
         {"empty DesDir", "[OUTPUT]\nDesDir=\n", [](ConversionSettings& s) { s.outputFolder.clear(); }},
+        {"relative DesDir", "[OUTPUT]\nDesDir=Music/mp3\n",
+         [](ConversionSettings& s) { s.outputFolder = QDir::homePath() + QStringLiteral("/Music/mp3"); }},
         {"all set", "[OUTPUT]\nSameAsSrc=1\nDesDir=/out/\nLastDir=/in\n[MP3]\nLameBits=0\nLameChannel=4\nFreq=9\n",
          [](ConversionSettings& s) {
              s.sameAsSource = 1;
@@ -206,7 +208,7 @@ TEST_F(SettingsStoreTest, HandWrittenFileIsReadAndKeptOnSave)
                                    "; written by hand\r\n"
                                    "[output]\r\n"
                                    "samEasSrc=1\r\n"
-                                   "desdir = C:\\Users\\x\\Music\\ \r\n"
+                                   "desdir = /media/x/Music/ \r\n"
                                    "Stray=keep me\r\n"
                                    "\r\n"
                                    "[Extra]\r\n"
@@ -218,7 +220,7 @@ TEST_F(SettingsStoreTest, HandWrittenFileIsReadAndKeptOnSave)
     ASSERT_TRUE(LoadSettings(settings, path));
     ConversionSettings expected = Defaults();
     expected.sameAsSource = 1;
-    expected.outputFolder = QStringLiteral("C:\\Users\\x\\Music\\");
+    expected.outputFolder = QStringLiteral("/media/x/Music/");
     expected.bitrateIndex = 14;
     ExpectStoredFieldsEqual(settings, expected);
 
@@ -310,7 +312,7 @@ TEST_F(SettingsStoreTest, PathsRoundTrip)
 {
     const std::pair<QString, QString> folders[] = {
         {QStringLiteral("/home/Zo\u00eb/M\u00fczik/\u97f3\u697d/"), QStringLiteral("/media/\u0414\u0438\u0441\u043a")},
-        {QStringLiteral(" /leading/and trailing/ "), QStringLiteral("\"/in quotes\"")},
+        {QStringLiteral("/ leading/and trailing/ "), QStringLiteral(" \"/in quotes\"")},
         {QStringLiteral("/semi;colon/#hash/=equals/"), QStringLiteral("'/single'")},
         {QStringLiteral("/") + QString(2000, u'd') + u'/', QString()},
     };
