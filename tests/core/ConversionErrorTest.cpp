@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <future>
+
 namespace {
 
 using qvtest::OggFixtureSpec;
@@ -78,6 +80,24 @@ TEST_F(ConversionErrors, DestinationThatCannotBeCreated)
     CConversionTask job = JobFor(source, recipe, QStringLiteral("song.mp3"));
     job.destinationPath = notAFolder + QStringLiteral("/song.mp3");
     ExpectFailure(job, QStringLiteral("Error creating file %1: Not a directory").arg(job.destinationPath));
+}
+
+TEST_F(ConversionErrors, OutputFolderDeletedWhileTheFileIsWrittenFailsWithTheReason)
+{
+    const QString source = WriteOgg(QStringLiteral("song.ogg"), recipe);
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("out"))));
+    CConversionTask job = JobFor(source, recipe, QStringLiteral("out/song.mp3"));
+    m_batch.m_paused.store(1); // the encoder holds from its start
+    JobContext* context = Prepare(job);
+    ASSERT_TRUE(context);
+    std::future<bool> done = std::async(std::launch::async, [context] { return ConvertJob(*context); });
+    ASSERT_TRUE(QDir(m_dir.filePath(QStringLiteral("out"))).removeRecursively());
+    m_batch.m_paused.store(0);
+    EXPECT_FALSE(done.get());
+    EXPECT_EQ(
+        m_outlet.Errors(),
+        QStringList{QStringLiteral("Cannot save the MP3 as %1: No such file or directory").arg(job.destinationPath)});
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("out"))));
 }
 
 TEST_F(ConversionErrors, ExistingDestinationIsNeverReplaced)
