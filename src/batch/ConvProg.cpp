@@ -4,6 +4,7 @@
 #include "engine/DestinationFile.h"
 #include "engine/FileNameCodec.h"
 #include "engine/NumberText.h"
+#include "platform/AppIcons.h"
 #include "platform/DialogUnits.h"
 #include "platform/PostedEvents.h"
 #include "platform/ShellOperations.h"
@@ -17,6 +18,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QTime>
 #include <QTimer>
 #include <QTreeWidget>
@@ -51,6 +54,8 @@ constexpr std::uint32_t kInfoText = 0xFF0000;  // blue
 constexpr std::uint32_t kErrorText = 0x0000FF; // red
 const char kPlacementEntry[] = "{104A7F6F-FFA3-4293-B808-9578D46FEC55}";
 constexpr int kLogNumberRole = Qt::UserRole + 1; // the row's number, as column 1 shows it
+constexpr int kLogMinimumRows = 4;
+constexpr int kFailedMinimumRows = 2;
 
 // Numbering of log rows and counting of progress messages, for every batch of the process.
 // GUI thread only.
@@ -91,7 +96,7 @@ CConvProg::CConvProg(std::vector<CConversionTask> tasks, const ConversionSetting
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("audio-x-generic")));
+    setWindowIcon(AppIcon());
     BuildControls();
     m_placementEntry = QLatin1String(kPlacementEntry); // saved by the base when the window closes
     RestorePlacement();
@@ -180,8 +185,14 @@ void CConvProg::BuildControls()
         AnchorControl(path, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_KEEP, ANCHOR_KEEP);
     }
 
-    m_log = new QTreeWidget(this);
-    place(m_log, 1003, 3, 144, 362, 105);
+    // The log and, once a batch with failures has ended, the failed files below it share the
+    // space through a splitter; neither can be squeezed below a few rows.
+    m_logSplitter = new QSplitter(Qt::Vertical, this);
+    m_logSplitter->setChildrenCollapsible(false);
+    place(m_logSplitter, 1098, 3, 144, 362, 105);
+    AnchorControl(m_logSplitter, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH);
+    m_log = new QTreeWidget(m_logSplitter);
+    m_log->setObjectName(QStringLiteral("idc_1003"));
     m_log->setColumnCount(4);
     m_log->setHeaderLabels({QString(), QStringLiteral("#"), QStringLiteral("Time"), QStringLiteral("Description")});
     m_log->setRootIsDecorated(false);
@@ -199,7 +210,8 @@ void CConvProg::BuildControls()
     m_log->setColumnWidth(1, 55);
     m_log->setColumnWidth(2, 63);
     m_log->setColumnWidth(3, 500);
-    AnchorControl(m_log, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH);
+    m_log->setMinimumHeight(RowsHeight(*m_log, kLogMinimumRows));
+    m_log->viewport()->installEventFilter(this); // the description column follows its width
 
     auto button = [&](int id, const QString& text, int x) {
         auto* b = new QPushButton(text, this);
@@ -215,19 +227,55 @@ void CConvProg::BuildControls()
     connect(m_pauseButton, &QPushButton::clicked, this, &CConvProg::OnPauseButton);
     connect(m_cancelButton, &QPushButton::clicked, this, &CConvProg::OnCancelButton);
 
-    m_failedFiles = new FailedFilesList(this);
+    m_failedFiles = new FailedFilesList(m_logSplitter);
     m_failedFiles->setObjectName(QStringLiteral("idc_1097"));
+    m_failedFiles->setMinimumHeight(RowsHeight(*m_failedFiles, kFailedMinimumRows));
     m_failedFiles->hide();
+    m_logSplitter->setStretchFactor(0, 2);
+    m_logSplitter->setStretchFactor(1, 1);
     connect(m_failedFiles, &FailedFilesList::blockChosen, this, &CConvProg::SelectLogRows);
 
     m_logColumnTimer = new QTimer(this);
     m_logColumnTimer->setInterval(1000);
     connect(m_logColumnTimer, &QTimer::timeout, this, [this] {
         if (Converting())
-            m_log->resizeColumnToContents(3);
+            FitDescriptionColumn();
         else
             m_logColumnTimer->stop();
     });
+
+    // Small enough for a small screen, large enough that the log keeps several rows.
+    const QSize full = size();
+    QSize minimum(full.width() * 3 / 4, full.height() - m_logSplitter->height() + m_log->minimumHeight());
+    if (const QScreen* screen = this->screen())
+        minimum = minimum.boundedTo(screen->availableGeometry().size());
+    setMinimumSize(minimum);
+}
+
+int CConvProg::RowsHeight(const QTreeWidget& list, int rows)
+{
+    const int header = list.header()->sizeHint().height();
+    const int row = list.fontMetrics().height() + 4;
+    return header + rows * row + 2 * list.frameWidth();
+}
+
+void CConvProg::FitDescriptionColumn()
+{
+    // As wide as its longest line, and never narrower than the log: the header spans it.
+    m_log->resizeColumnToContents(3);
+    const int rest = m_log->viewport()->width() - m_log->columnWidth(1) - m_log->columnWidth(2);
+    if (m_log->columnWidth(3) < rest)
+        m_log->setColumnWidth(3, rest);
+}
+
+bool CConvProg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_log->viewport() && event->type() == QEvent::Resize) {
+        const int rest = m_log->viewport()->width() - m_log->columnWidth(1) - m_log->columnWidth(2);
+        if (m_log->columnWidth(3) < rest)
+            m_log->setColumnWidth(3, rest);
+    }
+    return CResizeDlg::eventFilter(watched, event);
 }
 
 void CConvProg::showEvent(QShowEvent* event)
@@ -417,16 +465,22 @@ void CConvProg::JobEnded(const JobOutcome& outcome)
 
 void CConvProg::ShowFailedFiles()
 {
-    // The list takes the lower third of the log's place and keeps its height when the window
-    // is resized; the log takes the rest.
-    const QRect area = m_log->geometry();
-    const int gap = DialogUnits(font()).Y(3);
-    const int height = std::max(area.height() / 3, m_failedFiles->fontMetrics().height() * 4);
-    m_log->setGeometry(area.adjusted(0, 0, 0, -(height + gap)));
-    m_failedFiles->setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
-    AnchorControl(m_log, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH);
-    AnchorControl(m_failedFiles, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_MOVE, ANCHOR_MOVE);
+    // The list takes a third of the log's place, the splitter between them lets the user move
+    // that; the window grows when the log would keep fewer rows than it needs.
+    const int needed = m_log->minimumHeight() + m_failedFiles->minimumHeight() + m_logSplitter->handleWidth();
+    if (m_logSplitter->height() < needed) {
+        QSize grown = size() + QSize(0, needed - m_logSplitter->height());
+        if (const QScreen* screen = this->screen())
+            grown = grown.boundedTo(screen->availableGeometry().size());
+        resize(grown);
+    }
+    int minimum = minimumHeight() + m_failedFiles->minimumHeight() + m_logSplitter->handleWidth();
+    if (const QScreen* screen = this->screen())
+        minimum = std::min(minimum, screen->availableGeometry().height());
+    setMinimumHeight(minimum);
     m_failedFiles->show();
+    const int total = m_logSplitter->height();
+    m_logSplitter->setSizes({total - total / 3, total / 3});
     m_log->scrollToBottom(); // the end of the batch stays in sight in the smaller log
 }
 

@@ -25,6 +25,7 @@ class FailedFilesList;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QSplitter;
 class QTimer;
 class QTreeWidget;
 
@@ -79,8 +80,13 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The height of a list's header, `rows` rows and its frame.
+    static int RowsHeight(const QTreeWidget& list, int rows);
+    // The log's description column: as wide as its contents, at least as wide as the log.
+    void FitDescriptionColumn();
     void BuildControls();
     void StartBatch();
     // While the batch converts: it has not ended (after a failure that stops it, the files in
@@ -119,6 +125,7 @@ private:
     QLabel* m_overallEtaValue = nullptr;
     QLabel* m_sourcePath = nullptr;
     QLabel* m_destinationPath = nullptr;
+    QSplitter* m_logSplitter = nullptr; // the log above, the failed files below
     QTreeWidget* m_log = nullptr;
     QPushButton* m_clearButton = nullptr;
     QPushButton* m_pauseButton = nullptr;

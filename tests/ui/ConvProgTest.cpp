@@ -3,10 +3,12 @@
 #include "ConvProgFixture.h"
 #include "Mp3Reader.h"
 #include "ScopedDataHome.h"
+#include "platform/AppIcons.h"
 #include "platform/WinColor.h"
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QHeaderView>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QUrl>
@@ -284,6 +286,34 @@ TEST_F(ConvProgTest, SeveralJobsGoOnAfterFailuresAndListTheFailedFiles)
     EXPECT_EQ(selected.last(), QStringLiteral("Converting status: ERROR."));
     EXPECT_EQ(selected.count(QString(99, u'-')), 1);
     Screenshot(*window, "failed-file-chosen");
+    Click(*window, 2);
+}
+
+TEST_F(ConvProgTest, TheLogKeepsSeveralRowsInASmallWindow)
+{
+    ConversionSettings settings;
+    settings.outputFolder = m_dir.filePath(QStringLiteral("out"));
+    settings.stopOnError = 0;
+    auto window = Window({0.2, 0.2, 0.2}, settings);
+    QFile broken(m_dir.filePath(QStringLiteral("song2.ogg")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write(QByteArray(4000, 'x'));
+    broken.close();
+    window->resize(120, 90); // as a tiny saved placement would
+    window->show();
+    ASSERT_TRUE(WaitUntil([&] { return Finished(*window); }));
+    QCoreApplication::processEvents();
+    Screenshot(*window, "small-with-failed-files");
+
+    QTreeWidget* log = Log(*window);
+    auto* failed = Control<QTreeWidget>(*window, 1097);
+    ASSERT_TRUE(failed->isVisible());
+    const int row = log->visualItemRect(log->topLevelItem(0)).height();
+    EXPECT_GE(log->viewport()->height(), 4 * row) << "the log keeps several rows";
+    EXPECT_GE(failed->viewport()->height(), row);
+    // The header spans the log, and the window has the program's icon.
+    EXPECT_GE(log->header()->length(), log->viewport()->width());
+    EXPECT_EQ(window->windowIcon().pixmap(32).toImage(), AppIcon().pixmap(32).toImage());
     Click(*window, 2);
 }
 
