@@ -8,6 +8,8 @@
 #include "platform/PostedEvents.h"
 #include "platform/ShellOperations.h"
 #include "platform/WinColor.h"
+#include "widgets/DesktopOpen.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -87,8 +89,8 @@ CConvProg::CConvProg(std::vector<CConversionTask> tasks, const ConversionSetting
     if (!m_run.Tasks().empty())
         m_destinationFolder = FolderOfPath(m_run.Tasks().front().destinationPath);
     askCancel = [](QWidget* window) {
-        return QMessageBox::question(window, QString(), QStringLiteral("Do You Want to Cancel?"),
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return ShowMessageBox(window, QMessageBox::Question, QStringLiteral("Do You Want to Cancel?"),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setWindowIcon(QIcon::fromTheme(QStringLiteral("audio-x-generic")));
@@ -516,7 +518,7 @@ void CConvProg::OnPauseButton()
         m_taskbar.SetState(paused ? TaskbarProgress::Paused : TaskbarProgress::Normal);
     } else if (!m_settings.sameAsSource) {
         // The folder the files went to: the output folder, or the default one when that is empty.
-        OpenWithDesktop(m_destinationFolder);
+        OpenPathOrTell(this, m_destinationFolder);
     }
 }
 
