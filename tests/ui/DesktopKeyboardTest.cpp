@@ -19,10 +19,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 
+#include <csignal>
 #include <functional>
 #include <vector>
 
@@ -284,6 +286,54 @@ TEST_F(DesktopKeyboardTest, ARestoredWindowKeepsItsTitleBarOnTheScreen)
     EXPECT_TRUE(WaitUntil([&] { return area.contains(window.frameGeometry()); }, std::chrono::seconds(5)))
         << "frame " << window.frameGeometry().y() << "," << window.frameGeometry().height() << " in " << area.y() << ","
         << area.height();
+}
+
+// The program itself, as a separate process: Tab from the list to the tree, then Down and Down
+// walk two folders; the folder saved at the end (SIGTERM) is the second one, so the second Down
+// reached the tree after the first folder's load.
+TEST_F(DesktopKeyboardTest, TheProgramWalksFoldersFromTheKeyboard)
+{
+    m_window.reset(); // the program runs on its own
+    QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), m_home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(QV_DESKTOP_PATH), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const QString pid = QString::number(program.processId());
+    // Its window, shown and active; then time for the first folder's load.
+    QString window;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            QProcess search;
+            search.start(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
+                          QStringLiteral("--name"), QStringLiteral("^Quillvane$")});
+            search.waitForFinished();
+            window = QString::fromLatin1(search.readAllStandardOutput()).section(u'\n', 0, 0).trimmed();
+            return !window.isEmpty();
+        },
+        std::chrono::seconds(30)));
+    XDo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    // A load of one short file takes milliseconds; the waits leave it ample time.
+    constexpr auto kSettle = std::chrono::milliseconds(1500);
+    const auto settle = [&] { WaitUntil([] { return false; }, kSettle); };
+    settle();
+    Key("Tab"); // from the list, which has the focus at start, to the tree
+    settle();
+    Key("Down");
+    settle();
+    Key("Down");
+    settle();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(20000));
+    QFile ini(ConfigIni());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("LastDir=" + QFile::encodeName(Walk("c")))) << "the second Down was lost";
 }
 
 } // namespace
