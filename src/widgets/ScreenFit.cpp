@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // A window manager's frame, as Qt guesses it before a window is framed: the title bar and the
@@ -20,7 +22,8 @@ constexpr int kFrameWidth = 10;
 constexpr int kFrameHeight = 40;
 
 // A scroll area that asks for its whole content (QScrollArea caps its size hint) and can shrink
-// to a few lines, never below the content's minimum width.
+// to a few lines high and, where the content's minimum is wider, a dozen lines wide (it scrolls
+// sideways then).
 class BodyArea final : public QScrollArea {
 public:
     explicit BodyArea(QWidget* parent) : QScrollArea(parent)
