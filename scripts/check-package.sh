@@ -17,16 +17,11 @@ version=$("$cli" --version | sed -n 's/^quillvane-cli //p')
 
 echo "== desktop entry (desktop-file-validate)"
 validate_desktop() {
+    # Unfiltered: no error, warning or hint. Keys newer than the validator of the target system
+    # carry the X- prefix.
     local out
-    out=$(desktop-file-validate "$1" 2>&1) || true
-    # desktop-file-utils before 0.27 (Debian 12 has 0.26) predates the Desktop Entry
-    # Specification 1.5 and flags its two parts that the entry uses; newer ones must pass clean.
-    local dfu
-    dfu=$(dpkg-query -W -f='${Version}' desktop-file-utils 2>/dev/null || true)
-    if [[ -n "$dfu" ]] && dpkg --compare-versions "$dfu" lt 0.27; then
-        out=$(grep -v -e 'value "1.5" for key "Version"' -e 'key "SingleMainWindow"' <<<"$out" || true)
-    fi
-    [[ -z "$out" ]] || fail "$1 does not validate:"$'\n'"$out"
+    out=$(desktop-file-validate "$1" 2>&1) || fail "$1 does not validate:"$'\n'"$out"
+    [[ -z "$out" ]] || fail "$1 does not validate cleanly:"$'\n'"$out"
 }
 validate_desktop res/quillvane.desktop
 

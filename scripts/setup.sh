@@ -14,8 +14,9 @@ packages=(
   # independent readers for the tests, reference tools for the benchmark
   mpg123 python3 python3-mutagen vorbis-tools lame sox libsox-fmt-base hyperfine ffmpeg
   # desktop session pieces: virtual display, D-Bus, fonts, MIME data, icon themes; a pointer
-  # moved from outside (real drags between programs)
-  xvfb xauth dbus fonts-dejavu-core shared-mime-info breeze-icon-theme adwaita-icon-theme xdotool
+  # and keys moved from outside (real drags between programs, focus as a user moves it) and a
+  # small window manager, so that focus and placement behave as on a desktop
+  xvfb xauth dbus fonts-dejavu-core shared-mime-info breeze-icon-theme adwaita-icon-theme xdotool openbox
   # locale sources, for the tests that format numbers under a German locale
   locales
   # packaging: the icon's sizes, checks of the desktop entry, metadata and manual pages, the .deb

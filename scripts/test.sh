@@ -19,9 +19,9 @@ build_and_test() {
 }
 
 build_and_test default
-echo "== default: windows on a real X server (Xvfb), drags between programs too"
+echo "== default: windows on a real X server (Xvfb, with a window manager), drags between programs too"
 xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb \
-  build/default/tests/ui/qv_ui_tests --gtest_filter='ConvProg*:FileTreeOps*:FileListLoad*:FileListCommands*:FileListDragDrop*:MainWindow*:MainCommands*:DesktopProgram*:SingleInstance*:ReportCellEditor*' \
+  build/default/tests/ui/qv_ui_tests --gtest_filter='ConvProg*:FileTreeOps*:FileListLoad*:FileListCommands*:FileListDragDrop*:MainWindow*:MainCommands*:DesktopProgram*:DesktopKeyboard*:SingleInstance*:ReportCellEditor*' \
   --gtest_brief=1
 echo "== default: package"
 scripts/check-package.sh build/default

@@ -60,8 +60,7 @@ void CAboutDlg::BuildControls()
         auto* l = new CHyperLink(text, this);
         place(l, id, x, y, width, height);
         l->SetLinkAddress(QString::fromLatin1(address));
-        l->SetErrorReport({}); // a link that cannot be opened says nothing
-        l->Bind();             // fits the link to its text
+        l->Bind(); // fits the link to its text
         return l;
     };
 

@@ -5,8 +5,8 @@
 // The controls sit where the dialog's table (in dialog units) puts them, converted with the
 // metrics of the dialog's own font; a text wider than its place in that font is widened, never
 // cut. Controls with an id carry the object name "idc_<id>". The links open their addresses with
-// the desktop's handlers (the addresses of MainCommands.h); when none can be started nothing is
-// reported.
+// the desktop's handlers (the addresses of MainCommands.h); when none can be started a message
+// box names the address.
 //
 // Threads: GUI thread only.
 

@@ -14,6 +14,9 @@
 #include "platform/ManualLocation.h"
 #include "platform/PathStatus.h"
 #include "platform/ProfileStore.h"
+#include "reportctrl/ReportCtrl.h"
+#include "widgets/BusyWidget.h"
+#include "widgets/DesktopOpen.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/SSplitter.h"
 #include "widgets/WaitCursor.h"
@@ -26,11 +29,81 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+// A status pane: its text where it fits, cut with an ellipsis where the window is too narrow for
+// it (its tip then shows it whole). text() stays the whole text.
+class StatusPane final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    // The width the whole text needs.
+    int TextWidth() const
+    {
+        const QMargins m = contentsMargins();
+        return fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2 * margin() + kPaneSpacing;
+    }
+    QSize minimumSizeHint() const override { return {1, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+    }
+
+private:
+    static constexpr int kPaneSpacing = 6; // between the text and the next pane
+};
+
+// The header's sort images: 0 a column that is not the first sort key (a faint pair of
+// triangles: the column sorts), 1 ascending, 2 descending. Drawn for 1x and 2x screens.
+QIcon SortImage(int image)
+{
+    QIcon icon;
+    for (const int size : {16, 32}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const double u = size / 16.0;
+        const auto triangle = [&](double tipY, double baseY) {
+            painter.drawPolygon(
+                QPolygonF{QPointF(8 * u, tipY * u), QPointF(4 * u, baseY * u), QPointF(12 * u, baseY * u)});
+        };
+        if (image == 0) {
+            painter.setBrush(QColor(0, 0, 0, 50));
+            triangle(3, 7);
+            triangle(13, 9);
+        } else {
+            painter.setBrush(QColor(0x40, 0x40, 0x40));
+            if (image == 1)
+                triangle(5, 10);
+            else
+                triangle(11, 6);
+        }
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace
 
 CKestroDlg::CKestroDlg(FolderTreeModel::Sources treeSources, QWidget* parent) : QMainWindow(parent)
 {
@@ -41,6 +114,7 @@ CKestroDlg::CKestroDlg(FolderTreeModel::Sources treeSources, QWidget* parent) : 
     m_fileList = new CFileList(this);
     m_folderTree = new CFileTreeCtrl(std::move(treeSources), this);
     m_folderTree->setObjectName(QStringLiteral("idc_1000"));
+    m_treeBusy = new CBusyWidget(*m_folderTree);
     m_commands = new CMainCommands(this, *m_fileList);
     m_commands->FillMenuBar(*menuBar());
     BuildToolBar();
@@ -52,6 +126,12 @@ CKestroDlg::CKestroDlg(FolderTreeModel::Sources treeSources, QWidget* parent) : 
                        kRightMinimum);
 
     RestoreViewState();
+    // Every column shows its sort image; the first key's direction follows each sort.
+    CReportCtrl* list = m_fileList->List();
+    list->SetHeaderImages({SortImage(0), SortImage(1), SortImage(2)});
+    connect(list, &CReportCtrl::sorted, this, &CKestroDlg::ShowSortImages);
+    if (!list->SortKeys().isEmpty())
+        ShowSortImages(list->SortKeys().front().column, list->SortKeys().front().ascending != 0);
     ConnectCommands();
     ConnectParts();
     OpenStartFolder();
@@ -90,7 +170,7 @@ void CKestroDlg::BuildToolBar()
 void CKestroDlg::BuildStatusBar()
 {
     for (std::size_t pane = 0; pane < m_panes.size(); ++pane) {
-        auto* label = new QLabel(this);
+        auto* label = new StatusPane(this);
         label->setObjectName(QStringLiteral("pane%1").arg(pane));
         label->setTextFormat(Qt::PlainText);
         label->setMinimumWidth(1);
@@ -104,10 +184,12 @@ void CKestroDlg::BuildStatusBar()
 
 void CKestroDlg::LayOutPanes()
 {
-    // Right edges at a quarter and a half of the bar; the last pane takes the rest.
+    // Right edges at a quarter and a half of the bar, unless a text needs more; the last pane
+    // takes the rest, and cuts its text with an ellipsis when there is too little.
     const int width = statusBar()->width();
-    m_panes[0]->setFixedWidth(std::max(1, width / 4));
-    m_panes[1]->setFixedWidth(std::max(1, width / 2 - width / 4));
+    const auto needs = [this](int pane) { return static_cast<StatusPane*>(m_panes[std::size_t(pane)])->TextWidth(); };
+    m_panes[0]->setFixedWidth(std::max({1, width / 4, needs(0)}));
+    m_panes[1]->setFixedWidth(std::max({1, width / 2 - width / 4, needs(1)}));
 }
 
 bool CKestroDlg::eventFilter(QObject* watched, QEvent* event)
@@ -156,8 +238,10 @@ void CKestroDlg::ConnectParts()
         menu->exec(globalPos);
     });
     connect(m_fileList, &CFileList::paneTextChanged, this, [this](int pane, const QString& text) {
-        if (pane >= 0 && pane < int(m_panes.size()))
+        if (pane >= 0 && pane < int(m_panes.size())) {
             m_panes[std::size_t(pane)]->setText(text);
+            LayOutPanes();
+        }
     });
     connect(m_fileList, &CFileList::paneTipChanged, this, [this](int pane, const QString& tip) {
         if (pane >= 0 && pane < int(m_panes.size()))
@@ -167,10 +251,13 @@ void CKestroDlg::ConnectParts()
         m_panes[std::size_t(pane)]->setText(m_fileList->PaneText(pane));
         m_panes[std::size_t(pane)]->setToolTip(m_fileList->PaneTip(pane));
     }
+    LayOutPanes();
     connect(m_fileList, &CFileList::titleChanged, this, &QWidget::setWindowTitle);
-    // The tree waits while a load runs, so that no second load starts from it.
-    connect(m_fileList, &CFileList::loadingChanged, m_folderTree,
-            [this](bool loading) { m_folderTree->setEnabled(!loading); });
+    m_fileList->SetStartFolderSource([this] { return m_folderTree->SelectedPath(); });
+    // The tree waits while a load runs, so that no second load starts from it; its label editor
+    // (a folder just created, or renamed) takes the keyboard all the same. The focus comes back.
+    connect(m_fileList, &CFileList::loadingChanged, this, &CKestroDlg::UpdateTreeBusy);
+    connect(m_folderTree, &CFileTreeCtrl::labelEditing, this, &CKestroDlg::UpdateTreeBusy);
     connect(m_fileList, &CFileList::convertSelectedRequested, this, [this] {
         m_fileList->List()->EndCellEdit(false); // the double click that converts opened no rename
         Convert(true);
@@ -178,6 +265,18 @@ void CKestroDlg::ConnectParts()
     connect(m_fileList, &CFileList::loadFinished, this,
             [this] { QTimer::singleShot(0, this, [this] { LoadPaths({}); }); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SaveState(); });
+}
+
+void CKestroDlg::ShowSortImages(int column, bool ascending)
+{
+    CReportCtrl* list = m_fileList->List();
+    for (int i = 0; i < list->ColumnCount(); ++i)
+        list->SetHeaderIcon(i, i == column ? (ascending ? 1 : 2) : 0, false);
+}
+
+void CKestroDlg::UpdateTreeBusy()
+{
+    m_treeBusy->SetBusy(m_fileList->IsLoading() && !m_folderTree->IsEditing());
 }
 
 void CKestroDlg::OnFolderSelected(const QString& path)
@@ -200,9 +299,9 @@ void CKestroDlg::ConnectCommands()
     on(ID_CONVERT_SELECTED, [this] { Convert(true); });
     on(ID_OPTIONS, [this] { ShowOptions(); });
     on(ID_HELP_CONTENT, [this] { ShowHelp(); });
-    on(ID_DOWNLOAD, [] { QDesktopServices::openUrl(QUrl(QLatin1String(kDownloadAddress))); });
-    on(ID_EMAIL_SUPPORT, [] { QDesktopServices::openUrl(QUrl(QLatin1String(kSupportMailAddress))); });
-    on(ID_ONLINE_SUPPORT, [] { QDesktopServices::openUrl(QUrl(QLatin1String(kOnlineSupportAddress))); });
+    on(ID_DOWNLOAD, [this] { OpenAddressOrTell(this, QLatin1String(kDownloadAddress)); });
+    on(ID_EMAIL_SUPPORT, [this] { OpenAddressOrTell(this, QLatin1String(kSupportMailAddress)); });
+    on(ID_ONLINE_SUPPORT, [this] { OpenAddressOrTell(this, QLatin1String(kOnlineSupportAddress)); });
     on(ID_APP_ABOUT, [this] { ShowAbout(); });
     for (const int id : {ID_TREE_REFRESH, ID_TREE_GO_UP, ID_TREE_GO_BACK, ID_TREE_GO_FORWARD, ID_TREE_EXPAND,
                          ID_TREE_OPEN, ID_TREE_CREATE_FOLDER, ID_TREE_RENAME, ID_TREE_DELETE, ID_TREE_PROPERTIES})
@@ -281,9 +380,9 @@ void CKestroDlg::ShowOptions()
 
 void CKestroDlg::ShowHelp()
 {
-    // Nothing happens when the manual is missing.
+    // Nothing happens when the manual is missing; a manual that no browser opens is reported.
     if (const QString manual = ManualIndexPath(); !manual.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+        OpenPathOrTell(this, manual);
 }
 
 void CKestroDlg::ShowAbout()

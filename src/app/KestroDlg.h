@@ -29,6 +29,7 @@
 #include <array>
 #include <memory>
 
+class CBusyWidget;
 class CConvProg;
 class CFileList;
 class CFileTreeCtrl;
@@ -97,11 +98,15 @@ private:
     void OpenStartFolder();
     void LayOutPanes();
     void OnFolderSelected(const QString& path);
+    void UpdateTreeBusy();
+    // The header's images after a sort: the first key's direction, "unsorted" on the others.
+    void ShowSortImages(int column, bool ascending);
     void RunTreeCommand(int id);
 
     ConversionSettings m_settings;
     CFileList* m_fileList = nullptr; // created first: it must go before the list does
     CFileTreeCtrl* m_folderTree = nullptr;
+    CBusyWidget* m_treeBusy = nullptr; // disables the tree while a load runs, keeping the focus
     CSSplitter* m_splitter = nullptr;
     CMainCommands* m_commands = nullptr;
     std::array<QLabel*, 3> m_panes{};

@@ -4,6 +4,7 @@
 #include "engine/Mp3Bitrates.h"
 #include "widgets/FolderDialog.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/ScreenFit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -103,7 +104,7 @@ COption::COption(ConversionSettings& settings, const QString& settingsFile, QWid
 
 void COption::BuildControls()
 {
-    auto* output = new QGroupBox(QStringLiteral("Output Folder"), this);
+    auto* output = new QGroupBox(QStringLiteral("Output Folder"));
     m_sameAsSource = Named(new QRadioButton(QStringLiteral("Same As Source"), output), 1080);
     m_saveFilesTo = Named(new QRadioButton(QStringLiteral("Save Files to"), output), 1081);
     m_outputChoice = new QButtonGroup(this);
@@ -125,7 +126,7 @@ void COption::BuildControls()
     outputLayout->addWidget(m_sameAsSource);
     outputLayout->addLayout(folderRow);
 
-    auto* encoder = new QGroupBox(QStringLiteral("Encoder Settings"), this);
+    auto* encoder = new QGroupBox(QStringLiteral("Encoder Settings"));
     auto* firstLabel = Named(new QLabel(QStringLiteral("Sampling Frequency:"), encoder), 1084);
     m_secondLabel = Named(new QLabel(QStringLiteral("Bitrate:"), encoder), 1085);
     m_thirdLabel = Named(new QLabel(QStringLiteral("Channel Mode:"), encoder), 1086);
@@ -140,10 +141,12 @@ void COption::BuildControls()
     form->addRow(m_secondLabel, m_channelMode);
     form->addRow(m_thirdLabel, m_bitrate);
     form->addRow(m_note);
-    for (QComboBox* list : {m_frequency, m_channelMode, m_bitrate})
+    for (QComboBox* list : {m_frequency, m_channelMode, m_bitrate}) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents); // no item cut
         connect(list, &QComboBox::currentIndexChanged, this, &COption::UpdateNote);
+    }
 
-    auto* batch = new QGroupBox(QStringLiteral("Batch"), this);
+    auto* batch = new QGroupBox(QStringLiteral("Batch"));
     m_jobs = Named(new QSpinBox(batch), 1100);
     m_jobs->setRange(0, kMaxJobs);
     m_jobs->setSpecialValueText(QStringLiteral("Automatic"));
@@ -169,12 +172,15 @@ void COption::BuildControls()
     connect(buttons, &QDialogButtonBox::accepted, this, &COption::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &COption::reject);
 
-    auto* layout = new QVBoxLayout(this);
+    // The groups scroll above the buttons when the screen is too small for them all.
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(output);
     layout->addWidget(encoder);
     layout->addWidget(batch);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addStretch(1);
+    SetScrollingBody(*this, body, buttons);
 }
 
 void COption::ShowSettings()

@@ -4,7 +4,8 @@
 // runs (files converted at once, stop at a failed file, skip existing MP3s), and can reset
 // every setting to its default. OK stores the choices into the settings in memory; nothing is
 // written to Config.ini here (the application saves it when it closes). Reset deletes the file
-// and loads the defaults at once, also when the dialog is then cancelled.
+// and loads the defaults at once, also when the dialog is then cancelled. On a screen too small
+// for it (widgets/ScreenFit.h) the groups scroll above the buttons.
 //
 // Threads: GUI thread only.
 

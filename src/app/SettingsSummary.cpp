@@ -1,5 +1,7 @@
 #include "SettingsSummary.h"
 
+#include "engine/Mp3Bitrates.h"
+
 QString SettingsSummary(const ConversionSettings& settings)
 {
     if (settings.outputFormat != kOutputFormatMp3)
@@ -7,7 +9,10 @@ QString SettingsSummary(const ConversionSettings& settings)
     QString summary = QStringLiteral("MP3:  ");
     const int index = settings.sampleRateIndex;
     if (index > 0 && index < int(kSampleRateTable.size()))
-        summary += QString::asprintf("CBR %3d kbps; %5d Hz;", settings.BitrateKbps(), kSampleRateTable[index]);
+        summary += QString::asprintf(
+            "CBR %3d kbps; %5d Hz;",
+            NearestLegalBitrateKbps(settings.BitrateKbps(), std::uint32_t(kSampleRateTable[std::size_t(index)])),
+            kSampleRateTable[std::size_t(index)]);
     else
         summary += QString::asprintf("CBR %3d kbps; Automatic Frequency;", settings.BitrateKbps());
     switch (settings.channelMode) {

@@ -9,6 +9,8 @@
 #include "platform/PostedEvents.h"
 #include "platform/ShellOperations.h"
 #include "platform/WinColor.h"
+#include "widgets/DesktopOpen.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -92,8 +94,8 @@ CConvProg::CConvProg(std::vector<CConversionTask> tasks, const ConversionSetting
     if (!m_run.Tasks().empty())
         m_destinationFolder = FolderOfPath(m_run.Tasks().front().destinationPath);
     askCancel = [](QWidget* window) {
-        return QMessageBox::question(window, QString(), QStringLiteral("Do You Want to Cancel?"),
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return ShowMessageBox(window, QMessageBox::Question, QStringLiteral("Do You Want to Cancel?"),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setWindowIcon(AppIcon());
@@ -352,7 +354,8 @@ bool CConvProg::event(QEvent* event)
     if (type == QvEvent::ConvLog) {
         const LogLine& line = PayloadOf<LogLine>(event);
         AppendLogLine(line.text, line.code);
-        if (line.code != LOG_INFO)
+        // The lines of a file that the user's Cancel interrupts are no error to signal.
+        if (line.code != LOG_INFO && !m_closeRequested)
             m_taskbar.SetState(TaskbarProgress::Error);
     } else if (type == QvEvent::ConvProgress) {
         if (Converting())
@@ -604,7 +607,7 @@ void CConvProg::OnPauseButton()
         m_taskbar.SetState(paused ? TaskbarProgress::Paused : TaskbarProgress::Normal);
     } else if (!m_settings.sameAsSource) {
         // The folder the files went to: the output folder, or the default one when that is empty.
-        OpenWithDesktop(m_destinationFolder);
+        OpenPathOrTell(this, m_destinationFolder);
     }
 }
 

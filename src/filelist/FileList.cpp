@@ -2,9 +2,11 @@
 
 #include "Processing.h"
 #include "platform/PathStatus.h"
+#include "platform/SpecialFolders.h"
 #include "reportctrl/ReportCtrl.h"
 #include "widgets/FolderDialog.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/ScreenFit.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -16,22 +18,24 @@ namespace {
 // The list control's id, also its object name ("idc_1003").
 constexpr int kListId = 1003;
 
-QStringList ChooseFiles(QWidget* parent)
+QStringList ChooseFiles(QWidget* parent, const QString& startFolder)
 {
-    QFileDialog dialog(parent);
+    QFileDialog dialog(parent, QString(), startFolder);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({QStringLiteral("Audio Files (*.mp3 *.ogg)"), QStringLiteral("Mp3 File ( *.mp3)"),
-                           QStringLiteral("Ogg File (*.ogg)")});
+    // .oga: Ogg Vorbis under the name the sound themes use; folder scans and drops take it too.
+    dialog.setNameFilters({QStringLiteral("Audio Files (*.mp3 *.ogg *.oga)"), QStringLiteral("Mp3 File ( *.mp3)"),
+                           QStringLiteral("Ogg File (*.ogg *.oga)")});
     dialog.setDefaultSuffix(QStringLiteral("mp3")); // a typed name without extension (Qt's own dialog)
+    KeepWindowOnScreen(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
 }
 
-QString ChooseFolder(QWidget* parent, const QString& title)
+QString ChooseFolder(QWidget* parent, const QString& title, const QString& startFolder)
 {
-    CFolderDialog dialog(title, QString(), parent);
+    CFolderDialog dialog(title, startFolder, parent);
     return dialog.DoModal() == CFolderDialog::FOLDER_OK ? dialog.SelectedPath() : QString();
 }
 
@@ -84,6 +88,15 @@ CFileList::~CFileList()
     delete m_list;
 }
 
+QString CFileList::StartFolder() const
+{
+    if (m_startFolder) {
+        if (const QString folder = m_startFolder(); !folder.isEmpty() && PathStatusOf(folder).isDirectory)
+            return folder;
+    }
+    return MusicFolder();
+}
+
 QWidget* CFileList::Window() const
 {
     return m_list ? m_list->window() : nullptr;
@@ -133,7 +146,7 @@ void CFileList::LoadTreeFolder(const QString& folder, Qt::KeyboardModifiers modi
 void CFileList::AddFilesFromDialog()
 {
     // The dialog runs here, on the GUI thread, before the load starts; cancelling it loads nothing.
-    const QStringList paths = m_chooseFiles(Window());
+    const QStringList paths = m_chooseFiles(Window(), StartFolder());
     if (paths.isEmpty())
         return;
     QList<LoadItem> items;
@@ -144,9 +157,10 @@ void CFileList::AddFilesFromDialog()
 
 void CFileList::AddFolderFromDialog(bool includeSubfolders)
 {
-    const QString folder = m_chooseFolder(Window(), includeSubfolders
-                                                        ? QStringLiteral("Add a Folder including sub-folders")
-                                                        : QStringLiteral("Add a Folder excluding sub-folders"));
+    const QString folder = m_chooseFolder(Window(),
+                                          includeSubfolders ? QStringLiteral("Add a Folder including sub-folders")
+                                                            : QStringLiteral("Add a Folder excluding sub-folders"),
+                                          StartFolder());
     if (folder.isEmpty())
         return;
     StartLoader({LoadItem{LoadItem::Kind::Folder, folder, includeSubfolders}}, {});
@@ -159,8 +173,8 @@ bool CFileList::LoadDroppedPaths(const QStringList& paths)
     QList<LoadItem> items;
     for (const QString& path : paths)
         items.append(LoadItem{LoadItem::Kind::Dropped, path, true});
+    // Sorted at the end like every load, so that the new rows take their places by the keys.
     LoadMode mode;
-    mode.sort = false;
     mode.showAtOnce = true;
     mode.loadingTitle = false;
     StartLoader(std::move(items), mode);
@@ -236,13 +250,6 @@ void CFileList::FinishLoad(bool failed)
         m_list->SortRows(0, m_list->RowCount() - 1, true);
     else
         m_list->RepaintStripes(false);
-    // The primary sort key in the header (a sort sets it as well; a drop does not sort).
-    const QList<ColumnSortInfo>& keys = m_list->SortKeys();
-    if (!keys.isEmpty()) {
-        m_list->header()->setSortIndicatorShown(true);
-        m_list->header()->setSortIndicator(keys.front().column,
-                                           keys.front().ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
-    }
     EndLoading();
     Q_EMIT titleChanged(WindowTitle());
     Q_EMIT loadFinished();

@@ -15,7 +15,7 @@
 // Loads: a tree folder (replacing the list, or appended with SHIFT; with its sub-folders with
 // CTRL), Add File(s), Add Folder with or without sub-folders, and dropped paths. One load runs at
 // a time; a new one replaces it. The rows arrive in batches while the load runs, and at its end
-// the list is sorted by the saved keys (not after a drop) and the status line updated. Cancel in
+// the list is sorted by the current keys and the status line updated. Cancel in
 // CProcessing stops a load; the rows so far stay.
 //
 // Threads: GUI thread only; the loader's worker threads never touch this object (FileLoader.h).
@@ -83,8 +83,13 @@ public:
     // Add Folder: asks for a folder (FolderChooser) and appends its files, with its sub-folders'
     // when asked.
     void AddFolderFromDialog(bool includeSubfolders);
+    // Where the two dialogs start: the folder `source` names (the main window passes the folder
+    // selected in the tree), or the music folder when it names none.
+    void SetStartFolderSource(std::function<QString()> source) { m_startFolder = std::move(source); }
+    QString StartFolder() const;
     // Appends dropped files and folders (folders with their sub-folders; files whose extension
-    // the program knows), in order, without sorting. Ignored (false) while a load or a sort runs.
+    // the program knows), then sorts the list by its keys. Ignored (false) while a load or a sort
+    // runs.
     bool LoadDroppedPaths(const QStringList& paths);
     // Stops the running load as CProcessing's Cancel does: it ends at its next check, and what
     // it read so far stays, sorted.
@@ -102,8 +107,8 @@ public:
     void UpdateSettingsStatus(const ConversionSettings& settings);
 
     // ---- Seams for tests
-    using FileChooser = std::function<QStringList(QWidget* parent)>;
-    using FolderChooser = std::function<QString(QWidget* parent, const QString& title)>;
+    using FileChooser = std::function<QStringList(QWidget* parent, const QString& startFolder)>;
+    using FolderChooser = std::function<QString(QWidget* parent, const QString& title, const QString& startFolder)>;
     void SetFileChooser(FileChooser chooser) { m_chooseFiles = std::move(chooser); }
     void SetFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
 
@@ -152,6 +157,7 @@ private:
     TaskbarProgress m_taskbar;
     FileChooser m_chooseFiles;
     FolderChooser m_chooseFolder;
+    std::function<QString()> m_startFolder;
     bool m_loading = false;
     bool m_sortAtEnd = true;
 };

@@ -6,6 +6,7 @@
 #include "platform/PathStatus.h"
 #include "platform/ShellOperations.h"
 #include "reportctrl/ReportCtrl.h"
+#include "widgets/DesktopOpen.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QAction>
@@ -33,8 +34,23 @@ private:
 
 // The most failures Delete Files lists by name; the rest are counted.
 constexpr int kListedFailures = 10;
+// The most files the Delete Files question names; the rest are counted.
+constexpr int kNamedFiles = 5;
 
 } // namespace
+
+QString DeleteFilesQuestion(const QStringList& names)
+{
+    QString text = QStringLiteral("Permanently Delete the File(s), Are You Sure?\n\n");
+    if (names.size() == 1)
+        return text + QStringLiteral("\"%1\"").arg(names.front());
+    text += QStringLiteral("%1 files:").arg(names.size());
+    for (const QString& name : names.mid(0, kNamedFiles))
+        text += QStringLiteral("\n\"%1\"").arg(name);
+    if (names.size() > kNamedFiles)
+        text += QStringLiteral("\n... and %1 more").arg(names.size() - kNamedFiles);
+    return text;
+}
 
 const std::vector<FileListCommandDef>& FileListCommandTable()
 {
@@ -160,6 +176,14 @@ int CFileListCommands::FirstSelectedRow() const
     return m_list.NextMatchingRow(RS_SELECTED, -1);
 }
 
+QStringList CFileListCommands::SelectedFileNames() const
+{
+    QStringList names;
+    for (int row = FirstSelectedRow(); row >= 0; row = m_list.NextMatchingRow(RS_SELECTED, row))
+        names.append(DisplayFileName(m_list.CellText(row, FLC_NAME)));
+    return names;
+}
+
 QWidget* CFileListCommands::Window() const
 {
     return m_list.window();
@@ -183,7 +207,8 @@ void CFileListCommands::Open()
         if (!OpenWithDesktop(path)) {
             // Qt cannot tell a missing association from another failure: both end here.
             Ask(QMessageBox::Warning, {},
-                QStringLiteral("There is no application associated with the given file name extension."),
+                QStringLiteral("There is no application associated with the given file name extension.\n\n%1")
+                    .arg(DisplayFileName(path)),
                 QMessageBox::Ok);
             OpenContainingFolder();
         }
@@ -201,7 +226,7 @@ void CFileListCommands::OpenContainingFolder()
 {
     const int row = FirstSelectedRow();
     if (row >= 0)
-        OpenWithDesktop(m_list.CellText(row, FLC_PATH)); // a failure is not reported
+        OpenPathOrTell(Window(), m_list.CellText(row, FLC_PATH));
 }
 
 void CFileListCommands::RenameFile()
@@ -226,7 +251,10 @@ void CFileListCommands::OnCellEdited(int row, int column)
                                                  : RenameNoReplace(folder + oldName, newName);
     if (result.Ok())
         return; // the record, the Type cell and the order stay as they are
-    Ask(QMessageBox::NoIcon, {}, QStringLiteral("Fail to Rename File!"), QMessageBox::Ok);
+    Ask(QMessageBox::NoIcon, {},
+        QStringLiteral("Fail to Rename File!\n\n\"%1\" cannot be renamed to \"%2\": %3.")
+            .arg(DisplayFileName(oldName), DisplayFileName(newName), ShellErrorText(result)),
+        QMessageBox::Ok);
     if (row < m_list.RowCount())
         m_list.PutCellText(row, FLC_NAME, oldName);
 }
@@ -235,7 +263,7 @@ void CFileListCommands::Properties()
 {
     const int row = FirstSelectedRow();
     if (row >= 0)
-        ShowProperties({FullPath(row)});
+        ShowPropertiesOrTell(Window(), {FullPath(row)});
 }
 
 // ---- Selection ----------------------------------------------------------------------------------
@@ -383,9 +411,10 @@ void CFileListCommands::DeleteFiles()
             QMessageBox::Ok);
         return;
     }
-    if (Ask(QMessageBox::Warning, QStringLiteral("Confirmation"),
-            QStringLiteral("Permanently Delete the File(s), Are You Sure?"),
-            QMessageBox::Yes | QMessageBox::No) == QMessageBox::No)
+    // No is the default: a bare Enter must not delete anything for good.
+    if (ShowMessageBox(Window(), QMessageBox::Warning, DeleteFilesQuestion(SelectedFileNames()),
+                       QMessageBox::Yes | QMessageBox::No, QStringLiteral("Confirmation"),
+                       QMessageBox::No) != QMessageBox::Yes)
         return;
 
     const CFileListStatus::Mute mute(m_status);

@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -64,6 +65,9 @@ struct FileListCommandDef {
 
 // The commands in menu order.
 const std::vector<FileListCommandDef>& FileListCommandTable();
+
+// Delete Files' question, naming the file, or the number of files and the first few names.
+QString DeleteFilesQuestion(const QStringList& names);
 
 class CFileListCommands final : public QObject {
     Q_OBJECT
@@ -121,6 +125,8 @@ public:
 
 private:
     int FirstSelectedRow() const;
+    // The selected rows' names as shown, in row order.
+    QStringList SelectedFileNames() const;
     void Move(int (*how)(CReportCtrl&, int));
     QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& title, const QString& text,
                                     QMessageBox::StandardButtons buttons);

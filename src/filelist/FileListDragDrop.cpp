@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QPainter>
 #include <QSet>
@@ -59,10 +60,12 @@ CFileListDragDrop::CFileListDragDrop(CReportCtrl& list, CFileListRows& rows, CFi
                                      DropLoader loadDropped, QObject* parent)
     : QObject(parent), m_list(&list), m_rows(rows), m_status(status), m_loadDropped(std::move(loadDropped))
 {
-    // Only the rows' area takes drops: the header, the tree, the toolbar and the status bar
-    // refuse them because they do not accept drops at all.
-    list.viewport()->setAcceptDrops(true);
-    list.viewport()->installEventFilter(this);
+    // The list takes drops on its rows and on its header alike; the tree, the toolbar and the
+    // status bar refuse them because they do not accept drops at all.
+    for (QWidget* target : {list.viewport(), list.header()->viewport()}) {
+        target->setAcceptDrops(true);
+        target->installEventFilter(this);
+    }
     list.SetDragStarter([this] { StartDrag(); });
 }
 
@@ -71,8 +74,10 @@ CFileListDragDrop::~CFileListDragDrop()
     if (!m_list)
         return;
     m_list->SetDragStarter({});
-    m_list->viewport()->removeEventFilter(this);
-    m_list->viewport()->setAcceptDrops(false);
+    for (QWidget* target : {m_list->viewport(), m_list->header()->viewport()}) {
+        target->removeEventFilter(this);
+        target->setAcceptDrops(false);
+    }
 }
 
 // ---- In -------------------------------------------------------------------------------------
@@ -117,7 +122,7 @@ bool CFileListDragDrop::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::DragLeave && type != QEvent::Drop)
         return QObject::eventFilter(watched, event);
-    if (!m_list || watched != m_list->viewport())
+    if (!m_list || (watched != m_list->viewport() && watched != m_list->header()->viewport()))
         return QObject::eventFilter(watched, event);
     if (type == QEvent::DragLeave)
         return true;

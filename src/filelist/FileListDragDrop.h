@@ -1,8 +1,8 @@
 #pragma once
 // CFileListDragDrop: drag and drop on the file list, both ways.
 //
-// In: the list's viewport (and nothing else of the window) takes drops of local files and
-// folders as a file manager offers them (text/uri-list). While such a drag is over the list the
+// In: the list's rows and its header (and nothing else of the window) take drops of local files
+// and folders as a file manager offers them (text/uri-list). While such a drag is over the list the
 // copy action shows; the paths, in the drop's order and whole, go to the file list's drop load,
 // which ignores them while a load or a sort runs. Addresses that are not local files (https:,
 // sftp:, another host's file:) are skipped. A path keeps its real bytes, also when its name is not

@@ -5,10 +5,12 @@
 #include "reportctrl/ReportCtrl.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMimeDatabase>
 #include <QStyle>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -53,6 +55,8 @@ void ApplyFileListRules(CReportCtrl& list)
         return std::nullopt;
     });
     list.SetColumnMenuLayout({{FLC_NAME, FLC_PATH}, {FLC_TAG, FLC_SIZE}});
+    // A deep folder keeps its last, distinguishing folders in sight.
+    list.SetColumnElideMode(FLC_PATH, Qt::ElideMiddle);
 }
 
 CFileListRows::CFileListRows(CReportCtrl* list) : m_list(list), m_mimeDatabase(std::make_unique<QMimeDatabase>())
@@ -61,13 +65,45 @@ CFileListRows::CFileListRows(CReportCtrl* list) : m_list(list), m_mimeDatabase(s
 
 CFileListRows::~CFileListRows() = default;
 
+int DefaultColumnWidth(const QWidget& list, int column)
+{
+    // Usual values of the columns whose texts are wider than their headings.
+    static const std::array<const char*, FLC_COUNT> kSamples = [] {
+        std::array<const char*, FLC_COUNT> samples{};
+        samples[FLC_TAG] = "Vorbis Comment";
+        samples[FLC_DATE] = "2024-12-31";
+        samples[FLC_SIZE] = "9999.99";
+        samples[FLC_LAST_MODIFIED] = "2024/12/31 23:59:59";
+        samples[FLC_DURATION] = "00:00:00";
+        samples[FLC_FREQUENCY] = "48000 Hz";
+        samples[FLC_CHANNEL] = "2 (Stereo)";
+        samples[FLC_BITRATE] = "320 kbps";
+        return samples;
+    }();
+    const FileListColumnDef& def = FileListColumns()[std::size_t(column)];
+    const QFontMetrics metrics(list.font());
+    const QStyle* style = list.style();
+    const int headerMargin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &list);
+    // The heading, with room for the sort image right of it and a key's place (one digit).
+    const int heading = metrics.horizontalAdvance(QString::fromLatin1(def.title)) + 4 * headerMargin +
+                        style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &list) +
+                        metrics.horizontalAdvance(QLatin1Char('8')) + 4;
+    const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1) + 4;
+    const int value = kSamples[std::size_t(column)]
+                          ? metrics.horizontalAdvance(QString::fromLatin1(kSamples[std::size_t(column)])) + cellMargin
+                          : 0;
+    return std::max({def.defaultWidth, heading, value});
+}
+
 void CFileListRows::SetUpColumns()
 {
     if (!m_list)
         return;
-    for (const FileListColumnDef& column : FileListColumns())
-        m_list->AddColumn(m_list->ColumnCount(), QString::fromLatin1(column.title), column.alignment,
-                          column.defaultWidth);
+    for (int column = 0; column < FLC_COUNT; ++column) {
+        const FileListColumnDef& def = FileListColumns()[std::size_t(column)];
+        m_list->AddColumn(m_list->ColumnCount(), QString::fromLatin1(def.title), def.alignment,
+                          DefaultColumnWidth(*m_list, column));
+    }
     ApplyFileListRules(*m_list);
 }
 

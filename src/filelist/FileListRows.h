@@ -32,6 +32,7 @@
 
 class CReportCtrl;
 class QMimeDatabase;
+class QWidget;
 
 // Background of the rows of unreadable files, across every column (0x00BBGGRR).
 inline constexpr std::uint32_t kUnreadableTint = 0xF1E1FF;
@@ -45,6 +46,11 @@ ColumnSortNumbers FileListSortNumbers();
 // rows of unreadable files tinted kUnreadableTint, and a column menu that keeps Name and Path
 // shown, with separators before Tag and Size(MB).
 void ApplyFileListRules(CReportCtrl& list);
+
+// A column's width when no saved layout gives one: its heading (with room for the sort image
+// and a key's place) and its usual values fit, in `list`'s font; never below the column's
+// default.
+int DefaultColumnWidth(const QWidget& list, int column);
 
 class CFileListRows {
 public:

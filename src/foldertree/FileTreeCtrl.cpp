@@ -5,15 +5,19 @@
 #include "platform/PathStatus.h"
 #include "platform/ShellOperations.h"
 #include "platform/SpecialFolders.h"
+#include "widgets/DesktopOpen.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTimer>
 #include <utility>
 #include <vector>
@@ -94,8 +98,8 @@ bool CFileTreeCtrl::Ask(const QString& title, const QString& text)
 {
     if (m_prompts.ask)
         return m_prompts.ask(title, text);
-    return QMessageBox::question(window(), title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+    return ShowMessageBox(window(), QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, title,
+                          QMessageBox::No) == QMessageBox::Yes;
 }
 
 void CFileTreeCtrl::Tell(const QString& title, const QString& text)
@@ -103,7 +107,7 @@ void CFileTreeCtrl::Tell(const QString& title, const QString& text)
     if (m_prompts.tell)
         m_prompts.tell(title, text);
     else
-        QMessageBox::warning(window(), title, text);
+        ShowMessageBox(window(), QMessageBox::Warning, text, QMessageBox::Ok, title);
 }
 
 void CFileTreeCtrl::Refresh()
@@ -338,7 +342,10 @@ bool CFileTreeCtrl::Open(const QModelIndex& index)
     const QString path = m_model->PathOf(index);
     if (!m_allowOpen || path.isEmpty())
         return false;
-    return OpenWithDesktop(path);
+    if (OpenWithDesktop(path))
+        return true;
+    Tell(QStringLiteral("Open Folder"), UnableToOpenText(DisplayFileName(path)));
+    return false;
 }
 
 bool CFileTreeCtrl::ShowProperties(const QModelIndex& index)
@@ -346,7 +353,10 @@ bool CFileTreeCtrl::ShowProperties(const QModelIndex& index)
     const QString path = m_model->PathOf(index);
     if (!m_allowProperties || path.isEmpty())
         return false;
-    ::ShowProperties({path});
+    ::ShowProperties({path}, [tree = QPointer<CFileTreeCtrl>(this), path](const QString& reason) {
+        if (tree)
+            tree->Tell(QStringLiteral("Folder Properties"), UnableToShowPropertiesText({path}, reason));
+    });
     return true;
 }
 
@@ -356,7 +366,25 @@ bool CFileTreeCtrl::Rename(const QModelIndex& index)
         return false;
     scrollTo(index);
     edit(index);
-    return state() == QAbstractItemView::EditingState;
+    if (state() != QAbstractItemView::EditingState)
+        return false;
+    Q_EMIT labelEditing(true);
+    // The editor takes the keyboard at once, also when it opened while the tree could not take
+    // the focus (a load that the selection started had disabled it until labelEditing).
+    if (QWidget* editor = indexWidget(index)) {
+        editor->setFocus(Qt::OtherFocusReason);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->selectAll();
+    }
+    return true;
+}
+
+void CFileTreeCtrl::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool wasEditing = state() == QAbstractItemView::EditingState;
+    QTreeView::closeEditor(editor, hint);
+    if (wasEditing && state() != QAbstractItemView::EditingState)
+        Q_EMIT labelEditing(false);
 }
 
 bool CFileTreeCtrl::Delete(const QModelIndex& index)
@@ -564,6 +592,9 @@ void CFileTreeCtrl::mousePressEvent(QMouseEvent* event)
     else
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
     event->accept();
+    // The menu comes from the press itself: the selection may have started a load that
+    // disabled the tree, and a disabled tree gets no context-menu event.
+    Q_EMIT contextMenuRequested(event->globalPosition().toPoint());
 }
 
 void CFileTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event)
@@ -579,7 +610,6 @@ void CFileTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CFileTreeCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
+    // The right button's press has shown the menu already; the keyboard opens none.
     event->accept();
-    if (event->reason() == QContextMenuEvent::Mouse)
-        Q_EMIT contextMenuRequested(event->globalPos());
 }

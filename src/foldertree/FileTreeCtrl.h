@@ -20,7 +20,8 @@
 // Alt+Enter (properties), Delete and Shift+Delete, F2 (rename), F5 (refresh), Backspace (up),
 // Alt+Left / Alt+Right (back / forward), "*" of the main keys or the keypad (Expand All, in
 // place of QTreeView's own unguarded one); Shift+F10 and the menu key are swallowed. While the
-// label editor is open, every key goes to the editor.
+// label editor is open, every key goes to the editor, which has the focus from the moment it
+// opens. A right button's press selects the item under it and asks for the popup menu at once.
 //
 // The model reads the file system when asked for an item's children; the tree shows the wait
 // cursor while it does.
@@ -71,8 +72,10 @@ public:
     bool CanGoForward() const { return !m_forwardHistory.isEmpty(); }
 
     // Opens the item's folder with the desktop's file manager; false for items without a path.
+    // When no file manager can be started, says so (Tell).
     bool Open(const QModelIndex& index);
     // Asks the file manager to show the folder's properties; false for items without a path.
+    // When no file manager answers, says so (Tell) once the answer is in.
     bool ShowProperties(const QModelIndex& index);
     // Opens the label editor on a folder item; false for every other kind.
     bool Rename(const QModelIndex& index);
@@ -100,8 +103,12 @@ Q_SIGNALS:
     void folderSelected(const QString& path);
     // A folder was renamed; when the selection lay inside it, folderSelected follows.
     void folderRenamed(const QString& oldPath, const QString& newPath);
-    // A right click (after the item under it was selected, or the selection cleared).
+    // A right click (after the item under it was selected, or the selection cleared), emitted
+    // from the button's press, whatever the selection started meanwhile.
     void contextMenuRequested(const QPoint& globalPos);
+    // The label editor opened (true; it has the focus by then) or closed (false). Whoever
+    // disables the tree lets it take the keyboard while this is true.
+    void labelEditing(bool open);
 
 protected:
     bool event(QEvent* event) override;
@@ -109,6 +116,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     using Location = QStringList; // FolderTreeModel::KeyOf from the Desktop down; empty = no item

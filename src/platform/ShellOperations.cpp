@@ -12,6 +12,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -98,13 +99,16 @@ bool OpenWithDesktop(const QString& path)
     return QProcess::startDetached(QStringLiteral("xdg-open"), {LocalFileUri(path)});
 }
 
-void ShowProperties(const QStringList& paths)
+void ShowProperties(const QStringList& paths, std::function<void(const QString& reason)> failed)
 {
     if (paths.isEmpty())
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    if (!bus.isConnected()) {
+        if (failed)
+            failed(QStringLiteral("there is no session bus"));
         return;
+    }
     QStringList urls;
     for (const QString& path : paths)
         urls.append(LocalFileUri(path));
@@ -113,8 +117,15 @@ void ShowProperties(const QStringList& paths)
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItemProperties"));
     call << urls << QString();
     // Asynchronous: a file manager that is activatable but hangs must not stall the GUI thread.
-    // The pending reply is dropped; an error answer is of no interest.
-    bus.asyncCall(call);
+    const QDBusPendingCall pending = bus.asyncCall(call);
+    if (!failed)
+        return;
+    auto* watcher = new QDBusPendingCallWatcher(pending);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, failed = std::move(failed)] {
+        watcher->deleteLater();
+        if (watcher->isError())
+            failed(watcher->error().message());
+    });
 }
 
 ShellResult MoveToTrash(const QString& path)

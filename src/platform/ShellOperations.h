@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 enum class ShellError {
     None,
     InvalidName, // empty, ".", "..", or containing "/" or NUL
@@ -40,9 +42,11 @@ QString LocalFileUri(const QString& path);
 // that QUrl cannot carry goes to xdg-open as its URI, as Qt itself would pass it.
 bool OpenWithDesktop(const QString& path);
 
-// Asks the file manager (org.freedesktop.FileManager1) to show the properties of the paths.
-// Fire and forget: nothing happens when there is no session bus or nobody answers.
-void ShowProperties(const QStringList& paths);
+// Asks the file manager (org.freedesktop.FileManager1) to show the properties of the paths,
+// without waiting for it. When there is no session bus, or the call fails (no file manager),
+// `failed` runs with the reason: at once without a bus, else on this thread once the answer is
+// in. Without `failed` a failure goes unnoticed.
+void ShowProperties(const QStringList& paths, std::function<void(const QString& reason)> failed = {});
 
 // Moves the file or folder to the freedesktop trash. The user data folder is created first, since
 // Qt 6.4.2 otherwise "trashes" into the working folder and reports success; a relative location

@@ -455,6 +455,12 @@ bool CReportCtrl::SetHeaderIcon(int column, int image, bool imageOnLeft)
     return m_model->SetHeaderImage(column, image, imageOnLeft);
 }
 
+void CReportCtrl::SetColumnElideMode(int column, Qt::TextElideMode mode)
+{
+    m_delegate->SetColumnElideMode(column, mode);
+    viewport()->update();
+}
+
 bool CReportCtrl::SetHeaderClickable(bool clickable)
 {
     if (isHeaderHidden())
@@ -469,6 +475,7 @@ bool CReportCtrl::SetHeaderClickable(bool clickable)
 void CReportCtrl::SetSortKeys(const QList<ColumnSortInfo>& keys)
 {
     m_sortKeys = NormalisedSortKeys(keys);
+    static_cast<ReportHeader*>(header())->SetSortKeys(m_sortKeys);
 }
 
 void CReportCtrl::SetColumnSortNumber(int column, RowSortNumber number)
@@ -483,6 +490,7 @@ void CReportCtrl::SetColumnSortNumber(int column, RowSortNumber number)
 void CReportCtrl::ClickColumn(int column)
 {
     m_sortKeys = ClickedSortKeys(m_sortKeys, column);
+    static_cast<ReportHeader*>(header())->SetSortKeys(m_sortKeys);
     EndCellEdit(true);
     if (column >= 0 && column < ColumnCount() && !isHeaderHidden() && header()->sectionsClickable())
         SortRows(0, RowCount() - 1, true);
@@ -504,7 +512,7 @@ bool CReportCtrl::SortRows(int first, int last, bool highlight)
         const bool ascending = key.ascending != 0;
         SortRowRange(first, last, key.column, ascending);
         if (key.column >= 0 && key.column < ColumnCount()) {
-            header()->setSortIndicatorShown(true);
+            // The header's images show the keys (the owner's); Qt's arrow stays hidden.
             header()->setSortIndicator(key.column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
         }
         const int column = key.column;

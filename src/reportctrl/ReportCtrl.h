@@ -216,6 +216,8 @@ public:
     // Gives a column's heading image `image` (left or right of the text); a header without
     // images takes the small images first. False for an invalid column.
     bool SetHeaderIcon(int column, int image, bool imageOnLeft);
+    // How a column's cut-off texts are elided (Qt::ElideRight unless set).
+    void SetColumnElideMode(int column, Qt::TextElideMode mode);
     // Header clicks emit columnClicked while clickable. False when the header is hidden.
     bool SetHeaderClickable(bool clickable);
 

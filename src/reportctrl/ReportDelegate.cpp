@@ -5,6 +5,31 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
+#include <algorithm>
+
+void ReportDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->textElideMode = ColumnElideMode(index.column());
+}
+
+QSize ReportDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    // The height of a cell with an image of the view's icon size and a line of text.
+    QStyleOptionViewItem full = option;
+    initStyleOption(&full, index);
+    full.features |= QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+    full.text = QStringLiteral("Xg");
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        full.decorationSize = view->iconSize();
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const int height = style->sizeFromContents(QStyle::CT_ItemViewItem, &full, QSize(), widget).height();
+    size.setHeight(std::max(size.height(), height));
+    return size;
+}
+
 QRect ReportDelegate::TextRect(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem cell = option;

@@ -4,13 +4,22 @@
 // its column is too narrow, the Path column of a deep folder being the common case) shows the
 // whole text as a tool tip. A cell whose text fits shows none.
 //
+// Every row is as high as a row with an image and a line of text, whichever columns are in view
+// (a row measured while the image column is scrolled away would clip the images). A column may
+// elide its texts otherwise than at the right (the Path column in the middle).
+//
 // Threads: GUI thread only.
 
+#include <QHash>
 #include <QStyledItemDelegate>
 
 class ReportDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void SetColumnElideMode(int column, Qt::TextElideMode mode) { m_elideModes.insert(column, mode); }
+    Qt::TextElideMode ColumnElideMode(int column) const { return m_elideModes.value(column, Qt::ElideRight); }
 
     void SetInfoTips(bool on) { m_infoTips = on; }
     bool InfoTips() const { return m_infoTips; }
@@ -24,6 +33,10 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
 private:
     bool m_infoTips = false;
+    QHash<int, Qt::TextElideMode> m_elideModes;
 };

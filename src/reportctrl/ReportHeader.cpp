@@ -7,12 +7,34 @@
 
 ReportHeader::ReportHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 {
+    setSortIndicatorShown(false);
+}
+
+void ReportHeader::SetSortKeys(const QList<ColumnSortInfo>& keys)
+{
+    m_keys = keys;
+    viewport()->update();
+}
+
+int ReportHeader::SortRank(int logicalIndex) const
+{
+    for (qsizetype i = 0; i < m_keys.size(); ++i)
+        if (m_keys[i].column == logicalIndex)
+            return int(i) + 1;
+    return 0;
+}
+
+int ReportHeader::RankWidth() const
+{
+    return fontMetrics().horizontalAdvance(QLatin1Char('8')) +
+           style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
 }
 
 void ReportHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     const QIcon icon = RightIcon(logicalIndex);
-    if (icon.isNull() || !rect.isValid()) {
+    const int rank = SortRank(logicalIndex);
+    if ((icon.isNull() && rank < 2) || !rect.isValid()) {
         QHeaderView::paintSection(painter, rect, logicalIndex);
         return;
     }
@@ -26,13 +48,24 @@ void ReportHeader::paintSection(QPainter* painter, const QRect& rect, int logica
     painter->save();
     painter->setClipRect(rect);
     style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+    const int iconRoom = icon.isNull() ? 0 : extent + margin;
+    const int rankRoom = rank >= 2 ? RankWidth() : 0;
     QStyleOptionHeaderV2 label = option;
     label.icon = QIcon();
-    label.rect = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this).adjusted(0, 0, -(extent + margin), 0);
+    label.rect =
+        style()->subElementRect(QStyle::SE_HeaderLabel, &option, this).adjusted(0, 0, -(iconRoom + rankRoom), 0);
     if (label.rect.width() > 0)
         style()->drawControl(QStyle::CE_HeaderLabel, &label, painter, this);
-    const QRect iconRect(rect.right() - margin - extent + 1, rect.top() + (rect.height() - extent) / 2, extent, extent);
-    icon.paint(painter, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    if (!icon.isNull()) {
+        const QRect iconRect(rect.right() - margin - extent + 1, rect.top() + (rect.height() - extent) / 2, extent,
+                             extent);
+        icon.paint(painter, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    }
+    if (rankRoom > 0) {
+        const QRect rankRect(rect.right() - margin - iconRoom - rankRoom + 1, rect.top(), rankRoom, rect.height());
+        painter->setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter->drawText(rankRect, Qt::AlignCenter, QString::number(rank));
+    }
     painter->restore();
 }
 
@@ -42,6 +75,8 @@ QSize ReportHeader::sectionSizeFromContents(int logicalIndex) const
     if (!RightIcon(logicalIndex).isNull())
         size.rwidth() += style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this) +
                          style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    if (SortRank(logicalIndex) >= 2)
+        size.rwidth() += RankWidth();
     return size;
 }
 

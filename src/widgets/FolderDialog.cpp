@@ -1,10 +1,14 @@
 #include "FolderDialog.h"
 
+#include "ScreenFit.h"
 #include "platform/SpecialFolders.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 
 CFolderDialog::CFolderDialog(const QString& title, const QString& initialFolder, QWidget* parent, unsigned flags)
     : QFileDialog(parent, title), m_initialFolder(initialFolder), m_flags(flags)
@@ -12,9 +16,56 @@ CFolderDialog::CFolderDialog(const QString& title, const QString& initialFolder,
     setFileMode(QFileDialog::Directory);
     setOption(QFileDialog::ShowDirsOnly, true);
     setAcceptMode(QFileDialog::AcceptOpen);
-    if (!m_initialFolder.isEmpty())
-        setDirectory(m_initialFolder);
+    SelectInitialFolder();
     connect(this, &QFileDialog::directoryEntered, this, &CFolderDialog::OnDirectoryEntered);
+    KeepWindowOnScreen(*this);
+}
+
+void CFolderDialog::SelectInitialFolder()
+{
+    if (m_initialFolder.isEmpty())
+        return;
+    // Chosen, not entered: the dialog shows the folder selected in its parent folder, so that
+    // Choose takes it as it is. A top folder ("/") can only be entered.
+    const QFileInfo info(m_initialFolder);
+    const QString parent = info.absolutePath();
+    if (info.isDir() && QDir::cleanPath(info.absoluteFilePath()) != QDir::cleanPath(parent)) {
+        setDirectory(parent);
+        selectFile(info.absoluteFilePath());
+    } else {
+        setDirectory(m_initialFolder);
+    }
+}
+
+void CFolderDialog::showEvent(QShowEvent* event)
+{
+    QFileDialog::showEvent(event);
+    // Qt's own dialog enables Choose with nothing chosen (it then takes the folder shown): here
+    // Choose waits until a folder is chosen (selected, or typed into the name field).
+    if (m_watchingChoice)
+        return;
+    auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!name)
+        return; // a native dialog: its own rules
+    m_watchingChoice = true;
+    connect(name, &QLineEdit::textChanged, this, &CFolderDialog::UpdateChooseButton);
+    connect(this, &QFileDialog::currentChanged, this, &CFolderDialog::UpdateChooseButton);
+    connect(this, &QFileDialog::directoryEntered, this, &CFolderDialog::UpdateChooseButton);
+    UpdateChooseButton();
+}
+
+QPushButton* CFolderDialog::ChooseButton() const
+{
+    auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    return buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+}
+
+void CFolderDialog::UpdateChooseButton()
+{
+    const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QPushButton* choose = ChooseButton();
+    if (name && choose && name->text().trimmed().isEmpty())
+        choose->setEnabled(false);
 }
 
 bool CFolderDialog::SetBrowseRoot(const QString& path)
@@ -59,10 +110,11 @@ int CFolderDialog::DoModal()
         if (!m_defaultSidebar)
             m_defaultSidebar = sidebarUrls();
         setSidebarUrls({QUrl::fromLocalFile(m_browseRoot)});
-        if (m_initialFolder.isEmpty() || !InsideRoot(m_initialFolder))
+        if (m_initialFolder.isEmpty() || !InsideRoot(m_initialFolder) ||
+            !InsideRoot(QFileInfo(m_initialFolder).absolutePath()))
             setDirectory(m_browseRoot);
         else
-            setDirectory(m_initialFolder);
+            SelectInitialFolder();
     } else if (m_defaultSidebar) {
         setSidebarUrls(*m_defaultSidebar); // a root was removed since the last run
         m_defaultSidebar.reset();

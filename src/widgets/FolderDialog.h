@@ -1,7 +1,9 @@
 #pragma once
-// The folder chooser: a directories-only file dialog with a title and a folder to start at.
-// DoModal returns FOLDER_OK with the chosen folder in SelectedPath(), or FOLDER_CANCEL with
-// SelectedPath() left as it was. The dialog itself is run by RunBrowser(), which tests replace.
+// The folder chooser: a directories-only file dialog with a title and a folder to start at, which
+// it shows chosen (selected in its parent folder). DoModal returns FOLDER_OK with the chosen
+// folder in SelectedPath(), or FOLDER_CANCEL with SelectedPath() left as it was. The dialog itself
+// is run by RunBrowser(), which tests replace. In Qt's own dialog, Choose is disabled while no
+// folder is chosen.
 //
 // A browse root (SetBrowseRoot) keeps the user inside one folder: the dialog starts there (or at
 // the initial folder when that lies inside), its side bar offers only the root, navigating
@@ -11,6 +13,8 @@
 // Threads: GUI thread only.
 
 #include <QFileDialog>
+
+class QPushButton;
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -56,12 +60,18 @@ public Q_SLOTS:
     // Refuses (with a beep) a folder outside the browse root; otherwise QFileDialog's accept.
     void accept() override;
 
+    // The dialog's Choose button (Qt's own dialog, once shown); null for a native one.
+    QPushButton* ChooseButton() const;
+
 protected:
+    void showEvent(QShowEvent* event) override;
     // Runs the dialog and returns QDialog::Accepted or QDialog::Rejected; the chosen folder is
     // then in selectedFiles().
     virtual int RunBrowser();
 
 private:
+    void SelectInitialFolder();
+    void UpdateChooseButton();
     bool InsideRoot(const QString& path) const;
     void OnDirectoryEntered(const QString& directory);
 
@@ -70,4 +80,5 @@ private:
     QString m_browseRoot;
     std::optional<QList<QUrl>> m_defaultSidebar; // set while the side bar shows only the root
     unsigned m_flags;
+    bool m_watchingChoice = false;
 };

@@ -1,5 +1,6 @@
 #include "HyperLink.h"
 
+#include "MessageBoxes.h"
 #include "platform/WinColor.h"
 
 #include <QApplication>
@@ -13,8 +14,7 @@ namespace {
 
 void ShowErrorBox(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
-    box.exec();
+    ShowMessageBox(parent, QMessageBox::Warning, text);
 }
 
 // Moves the two edges [start, start + extent) towards each other by half of (extent - wanted),
@@ -85,10 +85,10 @@ bool CHyperLink::OpenLinkAddress(const QString& address)
 void CHyperLink::ShowOpenError(int code)
 {
     if (m_errorReport)
-        m_errorReport(this, OpenErrorText(code));
+        m_errorReport(this, OpenErrorText(code, m_address));
 }
 
-QString CHyperLink::OpenErrorText(int code)
+QString CHyperLink::OpenErrorText(int code, const QString& address)
 {
     QString detail;
     switch (code) {
@@ -113,7 +113,10 @@ QString CHyperLink::OpenErrorText(int code)
     case 32: detail = QStringLiteral("The specified dynamic-link library was not found."); break;
     default: detail = QStringLiteral("Unknown Error (%1) occurred.").arg(code); break;
     }
-    return QStringLiteral("Unable to open hyperlink:\n\n") + detail;
+    QString text = QStringLiteral("Unable to open hyperlink:\n\n");
+    if (!address.isEmpty())
+        text += address + QStringLiteral("\n\n");
+    return text + detail;
 }
 
 void CHyperLink::FitWindowToText()

@@ -4,7 +4,7 @@
 // tooltip. It fits its size to its text, keeping its left edge, or its centre with
 // Qt::AlignHCenter, or its right edge with Qt::AlignRight (and vertically its top, or its middle
 // with Qt::AlignVCenter). A click opens the address with the desktop's handler; a failure is
-// reported in a message box and the link stays unvisited.
+// reported in a message box that names the address, and the link stays unvisited.
 //
 // Construct it with its text and geometry, optionally set the address, then call Bind() once
 // the dialog has placed it: an empty address takes the text, an empty text shows the address.
@@ -43,10 +43,12 @@ public:
 
     // Opens `address`; true on success.
     bool OpenLinkAddress(const QString& address);
-    // Shows "Unable to open hyperlink:" with the text for `code` (see OpenErrorText).
+    // Shows "Unable to open hyperlink:" with the link's address and the text for `code` (see
+    // OpenErrorText).
     void ShowOpenError(int code);
-    // The whole failure message for a failure code.
-    static QString OpenErrorText(int code);
+    // The whole failure message for a failure code: "Unable to open hyperlink:", a blank line,
+    // the address when one is given and another blank line, then the code's text.
+    static QString OpenErrorText(int code, const QString& address = QString());
 
     // Resizes the bound label to its text as measured in the underlined font (see above).
     void FitWindowToText();

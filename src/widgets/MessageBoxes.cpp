@@ -1,12 +1,19 @@
 #include "MessageBoxes.h"
 
-#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 
 namespace {
 
+// A title bar holds, beside the title, the window's icon and its buttons (close, maximize,
+// minimize): room for five squares of the title's height, whatever the window manager.
+constexpr int kTitleBarSquares = 5;
+
 QMessageBox::StandardButton RunModal(const MessageBoxRequest& request)
 {
-    QMessageBox box(request.icon, request.title, request.text, request.buttons, request.parent);
+    QMessageBox box(request.parent);
+    PrepareMessageBox(box, request);
     return QMessageBox::StandardButton(box.exec());
 }
 
@@ -16,18 +23,60 @@ MessageBoxRunner& Runner()
     return runner;
 }
 
+QFont TitleFont(const QMessageBox& box)
+{
+    QFont font = box.font();
+    font.setBold(true);
+    return font;
+}
+
 } // namespace
 
+QString ApplicationTitle()
+{
+    return QStringLiteral("Quillvane");
+}
+
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                           QMessageBox::StandardButtons buttons, const QString& title)
+                                           QMessageBox::StandardButtons buttons, const QString& title,
+                                           QMessageBox::StandardButton defaultButton)
 {
     MessageBoxRequest request;
     request.parent = parent;
     request.icon = icon;
-    request.title = title.isEmpty() ? QCoreApplication::applicationName() : title;
+    request.title = title.isEmpty() ? ApplicationTitle() : title;
     request.text = text;
     request.buttons = buttons;
+    request.defaultButton = defaultButton;
     return Runner()(request);
+}
+
+int TitleBarWidthFor(const QMessageBox& box)
+{
+    const QFontMetrics metrics(TitleFont(box));
+    return metrics.horizontalAdvance(box.windowTitle()) + kTitleBarSquares * metrics.height();
+}
+
+void KeepTitleWhole(QMessageBox& box)
+{
+    // QMessageBox sizes itself from its layout's minimum when it shows: a spacer across the
+    // bottom row widens that minimum.
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(TitleBarWidthFor(box), 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(),
+                  0, 1, grid->columnCount());
+}
+
+void PrepareMessageBox(QMessageBox& box, const MessageBoxRequest& request)
+{
+    box.setWindowTitle(request.title.isEmpty() ? ApplicationTitle() : request.title);
+    box.setIcon(request.icon);
+    box.setText(request.text);
+    box.setStandardButtons(request.buttons);
+    if (request.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(request.defaultButton);
+    KeepTitleWhole(box);
 }
 
 ScopedMessageBoxRunner::ScopedMessageBoxRunner(MessageBoxRunner runner) : m_previous(std::move(Runner()))

@@ -1,5 +1,8 @@
 #include "ResizeDlg.h"
 
+#include "MessageBoxes.h"
+#include "ScreenFit.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -11,8 +14,7 @@ namespace {
 
 void ShowErrorBox(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
-    box.exec();
+    ShowMessageBox(parent, QMessageBox::NoIcon, text);
 }
 
 // One edge pair after a size change of `delta`, on an axis whose client length is now `length`.
@@ -37,6 +39,7 @@ CResizeDlg::CResizeDlg(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), m_lastClient(size()), m_errorReport(ShowErrorBox)
 {
     m_grip = new CSizeGripExt(this, true, true);
+    KeepWindowOnScreen(*this); // a default size larger than a small screen (or a large scale)
 }
 
 CResizeDlg::~CResizeDlg()

@@ -2,10 +2,13 @@
 
 #include "platform/ProfileStore.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMargins>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QtEndian>
 
@@ -75,15 +78,31 @@ std::int32_t AdjustedShowCommand(const WindowPlacement& p, int kind)
     }
 }
 
-// The frame around a shown window's geometry; nothing is known of it before the window shows.
-QMargins FrameMargins(const QWidget* window)
+QMargins MarginsOf(const QRect& frame, const QRect& inner)
 {
-    if (!window->isVisible())
-        return {};
-    const QRect frame = window->frameGeometry();
-    const QRect inner = window->geometry();
     return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
             frame.bottom() - inner.bottom()};
+}
+
+// The frame around a window's geometry. Before the window shows nothing is known of it: the
+// frame of another shown window of the program stands in, else none (the window is checked
+// again once it is framed).
+QMargins FrameMargins(const QWidget* window)
+{
+    if (window->isVisible())
+        return MarginsOf(window->frameGeometry(), window->geometry());
+    // Platforms without a window manager (offscreen, minimal) frame nothing.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return {};
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == window || !other->isVisible() || other->isMinimized())
+            continue;
+        const QMargins margins = MarginsOf(other->frameGeometry(), other->geometry());
+        if (margins.top() > 0 && margins.top() < 80 && margins.left() >= 0 && margins.left() < 20)
+            return margins;
+    }
+    return {}; // checked again once the window is framed (KeepOnScreenOnceShown)
 }
 
 // The record's normal rectangle (with `frame` around it) moved, and shrunk where needed, into
@@ -225,7 +244,43 @@ bool WindowPlacementStore::RestoreWindowPlacement(QWidget* window, const QString
     SetNormalRect(*stored, *normal);
     m_placement = *stored;
     Apply(window, *normal, m_placement);
+    if (!window->isVisible())
+        KeepOnScreenOnceShown(window);
     return true;
+}
+
+void KeepOnScreen(QWidget* window)
+{
+    if (window == nullptr || !window->isWindow() || !window->isVisible() ||
+        (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect frame = window->frameGeometry();
+    const QMargins margins = MarginsOf(frame, window->geometry());
+    WindowPlacement p;
+    SetNormalRect(p, window->geometry());
+    const std::optional<QRect> inside = ClampedNormalRect(p, margins);
+    if (inside && *inside != window->geometry())
+        window->setGeometry(*inside);
+}
+
+void KeepOnScreenOnceShown(QWidget* window)
+{
+    // The window manager frames a window after it is shown: check again once it has.
+    class Watch final : public QObject {
+    public:
+        explicit Watch(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show) {
+                QTimer::singleShot(kFrameDelayMs, watched,
+                                   [w = QPointer<QWidget>(static_cast<QWidget*>(watched))] { KeepOnScreen(w); });
+                deleteLater();
+            }
+            return false;
+        }
+    };
+    if (window != nullptr)
+        new Watch(window);
 }
 
 bool WindowPlacementStore::ApplyPlacement(QWidget* window)

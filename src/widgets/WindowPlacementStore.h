@@ -49,6 +49,14 @@ struct WindowPlacement {
     bool operator==(const WindowPlacement&) const = default;
 };
 
+// Moves (and shrinks where needed) a shown window in its normal state so that its frame, title
+// bar included, lies in the available area of the screen it overlaps most.
+void KeepOnScreen(QWidget* window);
+// Runs KeepOnScreen once the window has been shown and framed by the window manager.
+void KeepOnScreenOnceShown(QWidget* window);
+// How long after a window shows its frame is taken to be known.
+inline constexpr int kFrameDelayMs = 150;
+
 class WindowPlacementStore {
 public:
     WindowPlacementStore() = default;
@@ -62,8 +70,10 @@ public:
     // the fallback and reads the placement kind of `section`. Then: when (section, entry) holds
     // no usable record (absent, not 44 bytes long, an empty rectangle), Placement() becomes the
     // fallback, the window is left as it is and the result is false. Otherwise the record's
-    // show command is adjusted by the placement kind, its rectangle is moved onto the available
-    // screens, and the window takes it (a hidden window shows in that state); true.
+    // show command is adjusted by the placement kind, its rectangle with the window's frame
+    // around it (before the window shows: the frame of another window, or a usual one) is moved
+    // onto the available area of a screen, and the window takes it (a hidden window shows in
+    // that state, and is checked again once framed: KeepOnScreenOnceShown); true.
     bool RestoreWindowPlacement(QWidget* window, const QString& section, const QString& entry);
 
     // Gives `window` the placement held in Placement(), moved onto the available screens.

@@ -6,6 +6,7 @@
 #include "app/AboutDlg.h"
 #include "platform/DialogUnits.h"
 #include "widgets/HyperLink.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,7 +91,7 @@ void ExpectLaidOut(const QDialog& dialog)
 } // namespace
 
 // Title, texts, the two links with their addresses as tooltips, OK as the default button; a
-// click on a link opens its address, and a failure shows no message box.
+// click on a link opens its address, and a failure says so in a message box with the address.
 TEST(AboutDlgTest, TextsLinksAndOk)
 {
     const ScopedAppLook look(QStringLiteral("1.2.3"));
@@ -121,20 +122,21 @@ TEST(AboutDlgTest, TextsLinksAndOk)
                 opened << url;
                 return opens;
             });
-            // A message box would block the click: close it and remember that it came.
-            bool reported = false;
-            QTimer watch;
-            QObject::connect(&watch, &QTimer::timeout, [&] {
-                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                    reported = true;
-                    box->reject();
-                }
+            QStringList reports;
+            const ScopedMessageBoxRunner boxes([&](const MessageBoxRequest& request) {
+                reports << request.text;
+                return QMessageBox::Ok;
             });
-            watch.start(20);
             QTest::mouseClick(l.link, Qt::LeftButton, Qt::NoModifier, l.link->rect().center());
             EXPECT_EQ(opened, QList<QUrl>{QUrl(l.address)});
             EXPECT_EQ(l.link->IsVisited(), opens);
-            EXPECT_FALSE(reported);
+            if (opens) {
+                EXPECT_TRUE(reports.isEmpty());
+            } else {
+                ASSERT_EQ(reports.size(), 1);
+                EXPECT_TRUE(reports[0].startsWith(QStringLiteral("Unable to open hyperlink:\n\n") + l.address))
+                    << qPrintable(reports[0]);
+            }
         }
     }
 

@@ -109,7 +109,9 @@ TEST_F(DesktopProgramTest, ALaterStartHandsItsPathsToTheRunningWindowAndEnds)
     EXPECT_LT(timer.elapsed(), 5000);
     ASSERT_TRUE(WaitUntil([&] { return window->FileList().List()->RowCount() == 2; }, std::chrono::seconds(10)));
     EXPECT_FALSE(window->isMinimized());
-    EXPECT_EQ(window->FileList().Commands().FullPath(0), m_music + QStringLiteral("/b.ogg"));
+    // Sorted by the list's keys (Name), whatever the order handed over.
+    EXPECT_EQ(window->FileList().Commands().FullPath(0), m_music + QStringLiteral("/a.ogg"));
+    EXPECT_EQ(window->FileList().Commands().FullPath(1), m_music + QStringLiteral("/b.ogg"));
 }
 
 TEST_F(DesktopProgramTest, AStartAfterTheFirstWasKilledComesUpNormally)

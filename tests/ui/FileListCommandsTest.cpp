@@ -115,8 +115,8 @@ std::function<void()> MakeUndeletable(const QString& path)
 
 // Rename File opens the editor over the Name with the stem selected. The rename refuses a name
 // that exists, leaves the folder or names nothing; the old name comes back with "Fail to Rename
-// File!" and no file changes. A good name renames the file and leaves the record alone. Only the
-// Name column renames. The review picture shows the open editor.
+// File!" and the reason beneath it, and no file changes. A good name renames the file and leaves the record alone. Only
+// the Name column renames. The review picture shows the open editor.
 TEST_F(FileListCommandsTest, RenameThroughTheEditor)
 {
     AddFiles({"a.ogg", "b.ogg"});
@@ -135,16 +135,27 @@ TEST_F(FileListCommandsTest, RenameThroughTheEditor)
     struct Case {
         QString name;
         bool renames;
+        QString reason;
     };
+    const QString invalid = QStringLiteral("the name is empty, \".\", \"..\" or contains \"/\"");
     const Case cases[] = {
-        {"b.ogg", false}, {"sub/a.ogg", false}, {"", false}, {".", false}, {"..", false}, {"new name.ogg", true},
+        {"b.ogg", false, "an item of that name already exists"},
+        {"sub/a.ogg", false, invalid},
+        {"", false, invalid},
+        {".", false, invalid},
+        {"..", false, invalid},
+        {"new name.ogg", true, {}},
     };
     QString current = QStringLiteral("a.ogg");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         Select({0});
         RenameTo(c.name);
-        EXPECT_EQ(h.TakeBoxTexts(), c.renames ? QStringList() : QStringList{"Fail to Rename File!"});
+        EXPECT_EQ(h.TakeBoxTexts(),
+                  c.renames ? QStringList()
+                            : QStringList{QStringLiteral("Fail to Rename File!\n\n\"a.ogg\" cannot be renamed to "
+                                                         "\"%1\": %2.")
+                                              .arg(c.name, c.reason)});
         if (c.renames)
             current = c.name;
         EXPECT_EQ(h.list->CellText(0, FLC_NAME), current);
@@ -189,7 +200,8 @@ TEST_F(FileListCommandsTest, NamesThatAreNotUtf8)
     Select({0});
     h.answers = {QMessageBox::Yes};
     Run(ID_DELETE_FILES);
-    EXPECT_EQ(h.TakeBoxTexts(), QStringList{"Permanently Delete the File(s), Are You Sure?"});
+    EXPECT_EQ(h.TakeBoxTexts(), QStringList{QStringLiteral("Permanently Delete the File(s), Are You Sure?\n\n"
+                                                           "\"caf\uFFFD.ogg\"")});
     EXPECT_EQ(::access(latin1Name.constData(), F_OK), -1);
     EXPECT_EQ(h.list->RowCount(), 0);
 }
@@ -219,7 +231,10 @@ TEST_F(FileListCommandsTest, DeleteFilesKeepsWhatItCouldNotDelete)
     Select({0, 1, 2});
     h.answers = {QMessageBox::No};
     Run(ID_DELETE_FILES);
-    EXPECT_EQ(h.TakeBoxTexts(), QStringList{"Permanently Delete the File(s), Are You Sure?"});
+    ASSERT_EQ(h.boxes.size(), 1u);
+    EXPECT_EQ(h.boxes[0].defaultButton, QMessageBox::No); // a bare Enter deletes nothing
+    EXPECT_EQ(h.TakeBoxTexts(), QStringList{"Permanently Delete the File(s), Are You Sure?\n\n"
+                                            "3 files:\n\"del1.ogg\"\n\"keep.ogg\"\n\"del2.ogg\""});
     EXPECT_EQ(h.list->RowCount(), 4);
 
     h.answers = {QMessageBox::Yes};
@@ -441,5 +456,15 @@ TEST_F(FileListCommandsTest, KeysReachTheCommands)
     EXPECT_EQ(h.fileList->PaneText(1), "3 file(s) selected, 3.00 MB   00:00:00");
     h.answers = {QMessageBox::No};
     QTest::keyClick(h.list, Qt::Key_Delete, Qt::ShiftModifier);
-    EXPECT_EQ(h.TakeBoxTexts(), QStringList{"Permanently Delete the File(s), Are You Sure?"});
+    EXPECT_EQ(h.TakeBoxTexts(), QStringList{"Permanently Delete the File(s), Are You Sure?\n\n"
+                                            "3 files:\n\"0.ogg\"\n\"2.ogg\"\n\"3.ogg\""});
+}
+
+// The question names the first few files and counts the rest.
+TEST(DeleteFilesQuestion, NamesTheFirstFewFiles)
+{
+    EXPECT_EQ(DeleteFilesQuestion({"a.ogg"}), "Permanently Delete the File(s), Are You Sure?\n\n\"a.ogg\"");
+    EXPECT_EQ(DeleteFilesQuestion({"1", "2", "3", "4", "5", "6", "7"}),
+              "Permanently Delete the File(s), Are You Sure?\n\n7 files:\n\"1\"\n\"2\"\n\"3\"\n\"4\"\n\"5\"\n"
+              "... and 2 more");
 }

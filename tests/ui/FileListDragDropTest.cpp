@@ -1,4 +1,5 @@
-// Drag and drop on the file list: a file manager's drop becomes rows in drop order (folders with
+// Drag and drop on the file list: a file manager's drop (onto the rows or the header) becomes
+// rows sorted by the list's keys (folders with
 // their sub-folders, an MP3 unreadable, other addresses skipped, long and non-UTF-8 paths whole);
 // drops of our own rows, of other data and during a load are refused or ignored; a drag out
 // carries the selected files and the marker, starts from the list's own drag detection and, when
@@ -54,10 +55,12 @@ protected:
     // Drags `data` over the list's viewport and drops it there, as the window system delivers a
     // drag: enter, move, drop (only a widget that took the enter sees the rest). The drop's load
     // starts once the events posted meanwhile have run.
-    DragResult DragAndDrop(const QMimeData& data, Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction)
+    // Drags `data` over the list's rows (or `target`) and drops it there.
+    DragResult DragAndDrop(const QMimeData& data, Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction,
+                           QWidget* target = nullptr)
     {
         DragResult result;
-        QWidget* viewport = h.list->viewport();
+        QWidget* viewport = target ? target : h.list->viewport();
         const QPoint at = viewport->rect().center();
         QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &enter);
@@ -120,9 +123,9 @@ protected:
 
 // A file manager's drop of two files, a folder with sub-folders, an MP3, a web address, a name
 // that is not UTF-8 and a path far beyond 260 characters: the copy action shows, and the rows
-// come in the drop's order, the folder's files (Ogg only) with its sub-folders', the MP3
-// unreadable, the address skipped, every path whole. The status line counts them.
-TEST_F(FileListDragDropTest, MixedDropGivesRowsInDropOrder)
+// come sorted by the list's keys (Name), the folder's files (Ogg only) with its sub-folders',
+// the MP3 unreadable, the address skipped, every path whole. The status line counts them.
+TEST_F(FileListDragDropTest, MixedDropGivesSortedRows)
 {
     const QString two = Ogg("two.ogg");
     const QString top = Ogg("album/a.ogg");
@@ -147,9 +150,9 @@ TEST_F(FileListDragDropTest, MixedDropGivesRowsInDropOrder)
     ASSERT_EQ(result.dropped, Qt::CopyAction);
     ASSERT_TRUE(h.WaitForLoad());
 
-    EXPECT_EQ(FullPaths(), (QStringList{two, top, inner, deepest, Path("song.mp3"), latin1, longPath, one}));
-    EXPECT_EQ(h.list->CellText(4, FLC_TYPE), "Unknown");
-    EXPECT_EQ(h.list->CellText(5, FLC_TYPE), "OGG");
+    EXPECT_EQ(FullPaths(), (QStringList{top, inner, deepest, latin1, longPath, one, Path("song.mp3"), two}));
+    EXPECT_EQ(h.list->CellText(6, FLC_TYPE), "Unknown");
+    EXPECT_EQ(h.list->CellText(3, FLC_TYPE), "OGG");
     EXPECT_TRUE(h.fileList->PaneText(CFileListStatus::kFilesPane).startsWith("8 file(s)"));
     EXPECT_TRUE(h.boxes.empty());
 }
@@ -192,6 +195,18 @@ TEST_F(FileListDragDropTest, RefusedDragsLoadNothing)
     EXPECT_FALSE(h.Window().acceptDrops());
 }
 
+// A drop onto the list's header is taken as a drop onto its rows.
+TEST_F(FileListDragDropTest, ADropOntoTheHeaderIsTaken)
+{
+    const QString file = Ogg("a.ogg");
+    const std::unique_ptr<QMimeData> data = UriList(FileUri(file) + "\r\n");
+    const DragResult result = DragAndDrop(*data, Qt::CopyAction, h.list->header()->viewport());
+    EXPECT_EQ(result.shown, Qt::CopyAction);
+    ASSERT_EQ(result.dropped, Qt::CopyAction);
+    ASSERT_TRUE(h.WaitForLoad());
+    EXPECT_EQ(FullPaths(), QStringList{file});
+}
+
 // A drop while a load runs is ignored; once the load has ended the same drop is taken.
 TEST_F(FileListDragDropTest, DropDuringALoadIsIgnored)
 {
@@ -209,7 +224,7 @@ TEST_F(FileListDragDropTest, DropDuringALoadIsIgnored)
 
     EXPECT_EQ(DragAndDrop(*data).dropped, Qt::CopyAction);
     ASSERT_TRUE(h.WaitForLoad());
-    EXPECT_EQ(FullPaths(), (QStringList{held, dropped}));
+    EXPECT_EQ(FullPaths(), (QStringList{dropped, held})); // sorted by Name
 }
 
 // The drag out's data: the selected rows' files in row order (whatever the order of selecting),
@@ -219,9 +234,9 @@ TEST_F(FileListDragDropTest, DragOutCarriesTheSelectedFilesAndTheMarker)
 {
     const QStringList files{Ogg("a b#1.ogg"), Ogg("caf\xe9.ogg"), Ogg("c.ogg")};
     Load(files);
-    Select({2, 1});
+    Select({2, 1}); // the rows sorted by Name: "a b#1.ogg", "c.ogg", "caf\xe9.ogg"
     const QStringList selected = h.fileList->DragDrop().SelectedPaths();
-    EXPECT_EQ(selected, (QStringList{files[1], files[2]}));
+    EXPECT_EQ(selected, (QStringList{files[2], files[1]}));
 
     const std::unique_ptr<QMimeData> data = CFileListDragDrop::DragMimeData(selected);
     EXPECT_EQ(data->data(QLatin1String(CFileListDragDrop::kInternalDragType)), QByteArray(1, '\0'));

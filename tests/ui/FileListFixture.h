@@ -83,9 +83,13 @@ public:
         auto* layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(list);
-        fileList->SetFileChooser([this](QWidget*) { return filesToChoose; });
-        fileList->SetFolderChooser([this](QWidget*, const QString& title) {
+        fileList->SetFileChooser([this](QWidget*, const QString& start) {
+            chooserStarts << start;
+            return filesToChoose;
+        });
+        fileList->SetFolderChooser([this](QWidget*, const QString& title, const QString& start) {
             folderTitles << title;
+            chooserStarts << start;
             return folderToChoose;
         });
     }
@@ -152,6 +156,7 @@ public:
     QStringList filesToChoose;
     QString folderToChoose;
     QStringList folderTitles;
+    QStringList chooserStarts; // the folders the choosers were started in
 
 private:
     std::unique_ptr<QWidget> m_window;

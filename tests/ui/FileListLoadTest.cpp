@@ -49,7 +49,7 @@ void ExpectIdle(FileListHarness& h)
 
 // One folder of Ogg files in every case of extension, an MP3 and a FIFO named like an Ogg file:
 // a scan (tree or Add Folder) takes the Ogg files alone, sorted; the same files dropped are
-// taken in drop order, the MP3 too (unreadable), the FIFO never.
+// taken and sorted by the keys too, the MP3 too (unreadable), the FIFO never.
 TEST_F(FileListLoadTest, ScansAndDropsTakeTheirFiles)
 {
     const QString folder = Folder(QStringLiteral("mixed"), {"b.OGG", "c.oga", "a.ogg"});
@@ -81,8 +81,8 @@ TEST_F(FileListLoadTest, ScansAndDropsTakeTheirFiles)
         paths << folder + u'/' + name;
     ASSERT_TRUE(h.fileList->LoadDroppedPaths(paths));
     ASSERT_TRUE(h.WaitForLoad());
-    EXPECT_EQ(h.Names(), (QStringList{"c.mp3", "a.ogg", "b.OGG", "c.oga"}));
-    EXPECT_EQ(h.list->CellText(0, FLC_TYPE), "Unknown");
+    EXPECT_EQ(h.Names(), (QStringList{"a.ogg", "b.OGG", "c.mp3", "c.oga"}));
+    EXPECT_EQ(h.list->CellText(2, FLC_TYPE), "Unknown");
     ExpectIdle(h);
 
     // Add File(s) appends what the dialog returned; a cancelled dialog loads nothing.

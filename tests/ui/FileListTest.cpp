@@ -225,7 +225,9 @@ TEST(FileListRows, FillsRowsFromGeneratedFiles)
     rows.SetUpColumns();
     ASSERT_EQ(list.ColumnCount(), FLC_COUNT);
     EXPECT_EQ(list.model()->headerData(FLC_SIZE, Qt::Horizontal).toString(), "Size(MB)");
-    EXPECT_EQ(list.header()->sectionSize(FLC_FREQUENCY), 96);
+    // The default width, or wider where the heading and its usual values need it.
+    EXPECT_EQ(list.header()->sectionSize(FLC_FREQUENCY), DefaultColumnWidth(list, FLC_FREQUENCY));
+    EXPECT_GE(list.header()->sectionSize(FLC_FREQUENCY), 96);
     EXPECT_EQ(rows.AddRows(std::move(probed)), 0);
     ASSERT_EQ(list.RowCount(), int(std::size(files)));
 

@@ -203,24 +203,32 @@ TEST_F(FileTreeOpsTest, TreeKeysComeBeforeWindowShortcuts)
     EXPECT_EQ(otherHits, 1);
 }
 
+// The right button's press selects the item under it (or nothing) and asks for the menu at
+// once, whatever the selection started (a load disables the tree); context-menu events, of the
+// mouse or the keyboard, ask for nothing more.
 TEST_F(FileTreeOpsTest, RightClickSelectsTheItemUnderTheMouseAndOnlyTheMouseAsksForTheMenu)
 {
     auto tree = Tree();
     QSignalSpy menu(tree.get(), &CFileTreeCtrl::contextMenuRequested);
     const QModelIndex home = tree->Model()->HomeIndex();
     const QPoint onHome = tree->visualRect(home).center();
-    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, onHome);
+    QObject::connect(tree.get(), &CFileTreeCtrl::folderSelected, tree.get(), [&] { tree->setEnabled(false); });
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, onHome);
     EXPECT_EQ(tree->currentIndex(), home);
+    ASSERT_EQ(menu.size(), 1);
+    EXPECT_EQ(menu.at(0).at(0).toPoint(), tree->viewport()->mapToGlobal(onHome));
+    tree->setEnabled(true);
+    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, onHome);
     QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, QPoint(5, tree->viewport()->height() - 5));
     EXPECT_FALSE(tree->currentIndex().isValid());
+    tree->setEnabled(true);
+    EXPECT_EQ(menu.size(), 2);
 
     QContextMenuEvent byMouse(QContextMenuEvent::Mouse, onHome, tree->viewport()->mapToGlobal(onHome));
     QApplication::sendEvent(tree->viewport(), &byMouse);
-    ASSERT_EQ(menu.size(), 1);
-    EXPECT_EQ(menu.at(0).at(0).toPoint(), tree->viewport()->mapToGlobal(onHome));
     QContextMenuEvent byKey(QContextMenuEvent::Keyboard, onHome, tree->viewport()->mapToGlobal(onHome));
     QApplication::sendEvent(tree->viewport(), &byKey);
-    EXPECT_EQ(menu.size(), 1);
+    EXPECT_EQ(menu.size(), 2);
     EXPECT_TRUE(byKey.isAccepted()); // and not passed on to the window
 }
 

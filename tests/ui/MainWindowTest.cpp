@@ -10,8 +10,11 @@
 #include "widgets/MessageBoxes.h"
 #include "widgets/SSplitter.h"
 
+#include <QAction>
+#include <QDBusConnection>
 #include <QJsonObject>
 #include <QLabel>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -185,6 +188,131 @@ TEST_F(MainWindowTest, ConvertOnNothingConvertibleSaysSo)
     EXPECT_EQ(window->ProgressWindow(), nullptr);
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Nothing to convert: this file cannot be converted.\n\n"
                                                 "a.ogg: not Ogg Vorbis: an Ogg file cut short")});
+}
+
+// On a narrow window each of the first two status panes is as wide as its text, so that the
+// texts neither overlap nor get cut; the settings pane takes the rest and keeps its whole text
+// (and tip). The bit rate shown is the one the encoder uses at the chosen frequency.
+TEST_F(MainWindowTest, StatusPanesAreAsWideAsTheirTexts)
+{
+    AddOgg(QStringLiteral("a.ogg"), 11, "Alpha");
+    WriteMusicConfig();
+    auto window = OpenWindow();
+    window->showNormal();
+    window->resize(683, 384);
+    window->FileList().Commands().SelectAll();
+    // Laid out once the window has its new size (a window manager answers in its own time).
+    const auto laidOut = [&] {
+        return window->Pane(0)->geometry().right() <= window->Pane(1)->geometry().left() &&
+               window->Pane(1)->geometry().right() <= window->Pane(2)->geometry().left();
+    };
+    WaitUntil(laidOut, std::chrono::seconds(5));
+    for (int pane = 0; pane < 2; ++pane) {
+        const QLabel* label = window->Pane(pane);
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << pane;
+    }
+    EXPECT_LE(window->Pane(0)->geometry().right(), window->Pane(1)->geometry().left());
+    EXPECT_LE(window->Pane(1)->geometry().right(), window->Pane(2)->geometry().left());
+
+    window->Settings().sampleRateIndex = 1; // 8000 Hz: MPEG-2.5 stops at 64 kbit/s
+    window->Settings().bitrateIndex = 16;   // 320 kbit/s asked
+    window->FileList().UpdateSettingsStatus(window->Settings());
+    EXPECT_EQ(window->Pane(2)->text(), QStringLiteral("  MP3:  CBR  64 kbps;  8000 Hz; Automatic Channel;"));
+    EXPECT_EQ(window->Pane(2)->toolTip(), window->Pane(2)->text());
+}
+
+// Add File(s) and Add Folder start in the folder selected in the tree, or in the music folder
+// when the tree shows none (Computer).
+TEST_F(MainWindowTest, TheAddDialogsStartInTheTreesFolder)
+{
+    WriteMusicConfig();
+    auto window = OpenWindow();
+    QStringList starts;
+    window->FileList().SetFileChooser([&](QWidget*, const QString& start) {
+        starts << start;
+        return QStringList();
+    });
+    window->FileList().SetFolderChooser([&](QWidget*, const QString&, const QString& start) {
+        starts << start;
+        return QString();
+    });
+    window->Commands().Action(ID_ADD_FILES)->trigger();
+    window->Commands().Action(ID_ADD_FOLDER)->trigger();
+    window->FolderTree().setCurrentIndex(window->FolderTree().Model()->ComputerIndex());
+    ASSERT_TRUE(WaitUntil([&] { return !window->FileList().IsLoading(); }));
+    window->Commands().Action(ID_ADD_FOLDER_SUBFOLDERS)->trigger();
+    EXPECT_EQ(starts, (QStringList{m_music, m_music, window->FileList().StartFolder()}));
+    EXPECT_NE(starts.last(), m_music);
+}
+
+// The header shows the sort images: the first key's direction, the "unsorted" one elsewhere.
+TEST_F(MainWindowTest, TheHeaderShowsTheSortImages)
+{
+    AddOgg(QStringLiteral("a.ogg"), 1, "Alpha");
+    WriteMusicConfig();
+    auto window = OpenWindow();
+    CReportCtrl& list = *window->FileList().List();
+    const auto image = [&](int column) {
+        return list.model()->headerData(column, Qt::Horizontal, ReportModel::HeaderIconRightRole).value<QIcon>();
+    };
+    ASSERT_FALSE(image(FLC_NAME).isNull());
+    ASSERT_FALSE(image(FLC_ARTIST).isNull());
+    list.ClickColumn(FLC_ARTIST);
+    ASSERT_TRUE(
+        WaitUntil([&] { return image(FLC_ARTIST).cacheKey() == list.Model()->HeaderImages().value(1).cacheKey(); }));
+    EXPECT_EQ(image(FLC_NAME).cacheKey(), list.Model()->HeaderImages().value(0).cacheKey());
+    list.ClickColumn(FLC_ARTIST);
+    EXPECT_TRUE(
+        WaitUntil([&] { return image(FLC_ARTIST).cacheKey() == list.Model()->HeaderImages().value(2).cacheKey(); }));
+}
+
+// With no desktop helper to open anything (no xdg-open, no browser, no file manager on the
+// session bus), Open Containing Folder, the Help menu's addresses and Properties say what could
+// not be opened or shown.
+TEST_F(MainWindowTest, WithoutADesktopHelperTheUserIsTold)
+{
+    AddOgg(QStringLiteral("a.ogg"), 1, "Alpha");
+    WriteMusicConfig();
+    auto window = OpenWindow();
+    QTemporaryDir emptyPath;
+    const QByteArray oldPath = qgetenv("PATH");
+    const QByteArray oldBrowser = qgetenv("BROWSER");
+    qputenv("PATH", QFile::encodeName(emptyPath.path()));
+    qunsetenv("BROWSER");
+    QStringList texts;
+    {
+        const ScopedMessageBoxRunner boxes([&](const MessageBoxRequest& request) {
+            texts << request.text;
+            return QMessageBox::Ok;
+        });
+        window->FileList().List()->ApplyRowStateFlags(0, RS_SELECTED);
+        window->FileList().Commands().OpenContainingFolder();
+        window->Commands().Action(ID_ONLINE_SUPPORT)->trigger();
+        // A file manager that a session bus may start by itself is kept out of the way.
+        const QByteArray oldBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quillvane-test-bus");
+        if (QDBusConnection::sessionBus().isConnected()) {
+            texts << QStringLiteral("-"); // a bus answered after all: nothing to learn here
+        } else {
+            window->FileList().Commands().Properties();
+        }
+        if (oldBus.isEmpty())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", oldBus);
+    }
+    qputenv("PATH", oldPath);
+    if (!oldBrowser.isEmpty())
+        qputenv("BROWSER", oldBrowser);
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[0].contains(m_music + u'/')) << qPrintable(texts[0]);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Unable to open:")));
+    EXPECT_TRUE(texts[1].contains(QLatin1String(kOnlineSupportAddress))) << qPrintable(texts[1]);
+    if (texts[2] != QStringLiteral("-")) {
+        EXPECT_TRUE(texts[2].startsWith(QStringLiteral("Unable to show the properties of:\n\n") + m_music +
+                                        QStringLiteral("/a.ogg")))
+            << qPrintable(texts[2]);
+    }
 }
 
 } // namespace

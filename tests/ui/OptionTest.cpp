@@ -4,17 +4,24 @@
 #include "app/Option.h"
 #include "app/SettingsStore.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/ScreenFit.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -227,7 +234,44 @@ TEST_F(OptionTest, TheNoteSaysWhichBitRateTheEncoderUsesWhenTheFrequencyLacksThe
     dialog.show();
     Control<QComboBox>(dialog, 1088)->setCurrentIndex(2);
     Control<QComboBox>(dialog, 1090)->setCurrentIndex(11);
+    QTest::qWait(50); // the dialog grows to a longer note
+    auto* body = dialog.findChild<QScrollArea*>(QStringLiteral("scrollingBody"));
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(body->horizontalScrollBar()->maximum(), 0);
     EXPECT_TRUE(dialog.grab().save(QStringLiteral(QV_SCREENSHOT_DIR "/options.png")));
+}
+
+// On a screen too small for it (683 x 384 points: 1366 x 768 at scale 2) the dialog stays inside
+// the screen: its groups scroll and OK, Cancel and Reset stay in sight. Where there is room it
+// shows everything without scrolling.
+TEST_F(OptionTest, TheDialogFitsASmallScreen)
+{
+    COption dialog(m_settings, IniPath());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::qWait(50);
+    auto* body = dialog.findChild<QScrollArea*>(QStringLiteral("scrollingBody"));
+    ASSERT_TRUE(body);
+    const QSize whole = dialog.size();
+
+    FitDialogToArea(dialog, QRect(0, 0, 683, 384));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_LE(dialog.height(), 384 - 40);
+    EXPECT_LE(dialog.width(), 683 - 10);
+    EXPECT_GT(body->verticalScrollBar()->maximum(), 0);
+    for (const int id : {1, 2, 3}) {
+        const auto* button = Control<QPushButton>(dialog, id);
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(dialog.rect().contains(QRect(button->mapTo(&dialog, QPoint()), button->size()))) << id;
+    }
+    QDir().mkpath(QStringLiteral(QV_SCREENSHOT_DIR));
+    EXPECT_TRUE(dialog.grab().save(QStringLiteral(QV_SCREENSHOT_DIR "/options-small-screen.png")));
+
+    FitDialogToArea(dialog, QRect(0, 0, 2000, 1500));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(dialog.size(), whole);
+    EXPECT_EQ(body->verticalScrollBar()->maximum(), 0);
 }
 
 } // namespace

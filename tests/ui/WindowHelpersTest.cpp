@@ -4,6 +4,7 @@
 #include "platform/ProfileStore.h"
 #include "widgets/FolderDialog.h"
 #include "widgets/HyperLink.h"
+#include "widgets/MessageBoxes.h"
 #include "widgets/SSplitter.h"
 
 #include <QApplication>
@@ -11,7 +12,9 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSplitterHandle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -254,9 +257,11 @@ TEST(FolderDialogTest, ShowsTitleAndInitialFolderAndReturnsTheChosenFolder)
     TestFolderDialog dialog(QStringLiteral("Add Folder"), root.path());
     QString seenTitle;
     QString seenFolder;
+    QStringList seenChoice;
     dialog.browse = [&](QFileDialog& d) {
         seenTitle = d.windowTitle();
         seenFolder = d.directory().absolutePath();
+        seenChoice = d.selectedFiles();
         EXPECT_EQ(d.fileMode(), QFileDialog::Directory);
         EXPECT_TRUE(d.testOption(QFileDialog::ShowDirsOnly));
         d.setDirectory(chosen);
@@ -265,7 +270,9 @@ TEST(FolderDialogTest, ShowsTitleAndInitialFolderAndReturnsTheChosenFolder)
     };
     EXPECT_EQ(dialog.DoModal(), CFolderDialog::FOLDER_OK);
     EXPECT_EQ(seenTitle, QStringLiteral("Add Folder"));
-    EXPECT_EQ(seenFolder, QDir(root.path()).absolutePath());
+    // The initial folder is chosen in its parent folder, so that Choose takes it as it is.
+    EXPECT_EQ(seenFolder, QFileInfo(root.path()).absolutePath());
+    EXPECT_EQ(seenChoice, QStringList{QDir(root.path()).absolutePath()});
     EXPECT_EQ(dialog.SelectedPath(), chosen);
     EXPECT_EQ(dialog.Flags(), 0x51u);
 
@@ -273,6 +280,60 @@ TEST(FolderDialogTest, ShowsTitleAndInitialFolderAndReturnsTheChosenFolder)
     dialog.browse = [](QFileDialog&) { return int(QDialog::Rejected); };
     EXPECT_EQ(dialog.DoModal(), CFolderDialog::FOLDER_CANCEL);
     EXPECT_EQ(dialog.SelectedPath(), chosen);
+}
+
+// Qt's own dialog: Choose is enabled while a folder is chosen (the initial one at first, or one
+// typed in) and disabled while none is.
+// A box without a title of its own is titled "Quillvane"; every box is wide enough for its
+// title in a window manager's title bar, however short its text; a default button asked for is
+// the default.
+TEST(MessageBoxTest, TitledAndWideEnoughForTheTitle)
+{
+    MessageBoxRequest seen;
+    {
+        const ScopedMessageBoxRunner runner([&](const MessageBoxRequest& request) {
+            seen = request;
+            return QMessageBox::No;
+        });
+        EXPECT_EQ(ShowMessageBox(nullptr, QMessageBox::Warning, QStringLiteral("x"), QMessageBox::Yes | QMessageBox::No,
+                                 QString(), QMessageBox::No),
+                  QMessageBox::No);
+    }
+    EXPECT_EQ(seen.title, "Quillvane");
+    for (const QString& title : {QStringLiteral("Quillvane"), QStringLiteral("Confirmation of something long")}) {
+        seen.title = title;
+        QMessageBox box;
+        PrepareMessageBox(box, seen);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        EXPECT_EQ(box.windowTitle(), title);
+        EXPECT_GE(box.width(), TitleBarWidthFor(box)) << title.toStdString();
+        EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No));
+    }
+}
+
+TEST(FolderDialogTest, ChooseWaitsForAChosenFolder)
+{
+    QTemporaryDir root;
+    const QString music = QDir(root.path()).absoluteFilePath(QStringLiteral("music"));
+    ASSERT_TRUE(QDir().mkpath(music));
+    for (const QString& initial : {music, QString()}) {
+        SCOPED_TRACE(initial.toStdString());
+        CFolderDialog dialog(QStringLiteral("Add Folder"), initial);
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        if (initial.isEmpty())
+            dialog.setDirectory(root.path());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QPushButton* choose = dialog.ChooseButton();
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(choose && name);
+        EXPECT_EQ(choose->isEnabled(), !initial.isEmpty());
+        name->setText(QStringLiteral("music"));
+        EXPECT_TRUE(choose->isEnabled());
+        name->clear();
+        EXPECT_FALSE(choose->isEnabled());
+    }
 }
 
 TEST(FolderDialogTest, EmptyInitialFolderCancelAndNonFolderLeaveThePathEmpty)
@@ -524,7 +585,7 @@ TEST(HyperLinkTest, ClickOpensTheAddressAndReportsAFailure)
     ASSERT_EQ(h.opened.size(), 1u);
     EXPECT_EQ(h.opened[0], QUrl(QStringLiteral("https://example.org/")));
     ASSERT_EQ(h.errors.size(), 1u);
-    EXPECT_EQ(h.errors[0], QStringLiteral("Unable to open hyperlink:\n\n"
+    EXPECT_EQ(h.errors[0], QStringLiteral("Unable to open hyperlink:\n\nhttps://example.org/\n\n"
                                           "There is no application associated\nwith the given filename extension."));
     EXPECT_FALSE(h.link->IsVisited());
     EXPECT_EQ(h.Painted(), kBlue);
