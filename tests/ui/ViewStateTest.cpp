@@ -7,19 +7,14 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSettings>
+#include <QFile>
 #include <QtEndian>
 
 namespace {
 
 class ViewStateTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tessaloom Corporation"),
-                  QFileInfo(QCoreApplication::applicationFilePath()).baseName())
-            .remove(QStringLiteral("FileList"));
-    }
+    void TearDown() override { QFile::remove(ProfileStore::FilePath()); }
     void Store(const char* entry, const QByteArray& value)
     {
         ASSERT_TRUE(m_profile.WriteBinary(QStringLiteral("FileList"), QLatin1String(entry), value));
