@@ -109,8 +109,8 @@ std::optional<QString> UnescapedValue(const QByteArray& raw)
             if (++i >= size)
                 break;
             const char e = raw[i++];
-            static constexpr char kEscapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
-                                                   {'r', '\r'}, {'t', '\t'}, {'v', '\v'}, {'"', '"'},
+            static constexpr char kEscapes[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
+                                                   {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
                                                    {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
             bool named = false;
             for (const auto& escape : kEscapes) {
@@ -230,8 +230,9 @@ QString ProfileFile::UnescapedKey(const QByteArray& key)
             digits = 4;
         }
         bool ok = false;
-        const ushort value =
-            first + digits <= decoded.size() ? QStringView(decoded).sliced(first, digits).toUShort(&ok, 16) : 0;
+        const ushort value = first + digits <= decoded.size()
+                                 ? QStringView(decoded).sliced(first, digits).toUShort(&ok, 16)
+                                 : 0;
         if (!ok) {
             result += u'%';
             ++i;
@@ -320,7 +321,8 @@ QByteArray ProfileFile::Serialize() const
     // Sections in the order of their first key, each with its keys in file order.
     std::vector<QString> sections;
     for (const Entry& entry : m_entries)
-        if (const QString section = SectionOf(entry.key); std::find(sections.begin(), sections.end(), section) == sections.end())
+        if (const QString section = SectionOf(entry.key);
+            std::find(sections.begin(), sections.end(), section) == sections.end())
             sections.push_back(section);
     QByteArray text;
     for (const QString& section : sections) {

@@ -40,7 +40,7 @@ public:
 
 private:
     struct Entry {
-        QString key;        // the whole key, "section/entry" (a key without section has no '/')
+        QString key;         // the whole key, "section/entry" (a key without section has no '/')
         QByteArray rawValue; // the value's text as it stands in the file
     };
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace {
