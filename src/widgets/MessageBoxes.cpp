@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+
 namespace {
 
 QMessageBox::StandardButton RunModal(const MessageBoxRequest& request)
@@ -16,6 +18,18 @@ MessageBoxRunner& Runner()
     return runner;
 }
 
+bool g_toStandardError = false;
+
+QMessageBox::StandardButton WriteToStandardError(const MessageBoxRequest& request)
+{
+    for (const QString& line : request.text.split(u'\n', Qt::SkipEmptyParts))
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(line));
+    for (const QMessageBox::StandardButton escape : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok})
+        if (request.buttons & escape)
+            return escape;
+    return QMessageBox::NoButton;
+}
+
 } // namespace
 
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
@@ -27,7 +41,12 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon ic
     request.title = title.isEmpty() ? QCoreApplication::applicationName() : title;
     request.text = text;
     request.buttons = buttons;
-    return Runner()(request);
+    return g_toStandardError ? WriteToStandardError(request) : Runner()(request);
+}
+
+void SetMessageBoxesToStandardError(bool on)
+{
+    g_toStandardError = on;
 }
 
 ScopedMessageBoxRunner::ScopedMessageBoxRunner(MessageBoxRunner runner) : m_previous(std::move(Runner()))

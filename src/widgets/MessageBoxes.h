@@ -24,6 +24,11 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon ic
                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                            const QString& title = QString());
 
+// While the program ends with nobody to answer (SIGTERM, the session's logout) no box may wait:
+// with this on, ShowMessageBox writes the box's text to standard error and answers at once with
+// its escape button (Cancel, else No, else OK), without asking the runner.
+void SetMessageBoxesToStandardError(bool on);
+
 // Installs `runner` for its lifetime, then puts the previous one back.
 class ScopedMessageBoxRunner {
 public:

@@ -1,8 +1,10 @@
 #include "ResizeDlg.h"
 
+#include "MessageBoxes.h"
+#include "platform/ProfileStore.h"
+
 #include <QEvent>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -11,8 +13,7 @@ namespace {
 
 void ShowErrorBox(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
-    box.exec();
+    ShowMessageBox(parent, QMessageBox::NoIcon, text, QMessageBox::Ok, QGuiApplication::applicationDisplayName());
 }
 
 // One edge pair after a size change of `delta`, on an axis whose client length is now `length`.
@@ -145,6 +146,11 @@ void CResizeDlg::SavePlacement(QWidget* reportParent)
 {
     if (m_placementEntry.isEmpty())
         return;
-    if (!m_placement.SaveWindowPlacement(this, QLatin1String(kPlacementSection), m_placementEntry) && m_errorReport)
-        m_errorReport(reportParent, QStringLiteral("Fail to Save!"));
+    ProfileStore profile;
+    if (m_placement.SaveWindowPlacement(this, QLatin1String(kPlacementSection), m_placementEntry, &profile) ||
+        !m_errorReport)
+        return;
+    // The file and the system's reason beneath, when a write failed.
+    const QString text = QStringLiteral("Fail to Save!");
+    m_errorReport(reportParent, profile.ErrorText().isEmpty() ? text : text + u'\n' + profile.ErrorText());
 }

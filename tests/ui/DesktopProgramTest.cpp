@@ -3,6 +3,7 @@
 // and ends at once), and a start after the first one was killed comes up normally.
 
 #include "MainWindowFixture.h"
+#include "TmpfsMount.h"
 #include "platform/SingleInstance.h"
 
 #include <QProcess>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 
 namespace {
 
@@ -86,6 +88,65 @@ TEST_F(DesktopProgramTest, SigtermSavesTheSettingsAndEndsWithStatusZero)
     EXPECT_TRUE(saved.contains("LastDir=" + QFile::encodeName(m_music)));
     EXPECT_TRUE(saved.contains("LameBits=11")); // written at the end: the file held no [MP3] section
     EXPECT_FALSE(QFileInfo(SocketPath()).exists());
+}
+
+// Settings that cannot be saved at a SIGTERM (a read-only file; a full disk) stay as they were;
+// the program still ends at once, with status 0, and says what it could not save on standard
+// error: no box waits for an answer that nobody gives.
+TEST_F(DesktopProgramTest, SigtermWithSettingsThatCannotBeSavedEndsAtOnceAndSaysWhy)
+{
+    for (const bool fullDisk : {false, true}) {
+        SCOPED_TRACE(fullDisk ? "full disk" : "read-only files");
+        std::optional<TmpfsMount> disk;
+        if (fullDisk) {
+            disk.emplace(m_dir.filePath(QStringLiteral("config")), "size=64k");
+            if (!disk->Error().isEmpty())
+                GTEST_SKIP() << "a tmpfs cannot be mounted here (" << disk->Error().toStdString() << ")";
+        }
+        WriteMusicConfig();
+        const QString profile = m_dir.filePath(QStringLiteral("config/Tessaloom Corporation/quillvane.conf"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(profile).absolutePath()));
+        {
+            QFile file(profile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[FileList]\nShowLeftTree=@ByteArray(\\0)\n");
+        }
+        const QStringList files = {ConfigIni(), profile};
+        QList<QByteArray> before;
+        for (const QString& path : files) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            before << file.readAll();
+            if (!fullDisk) {
+                ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+            }
+        }
+        if (fullDisk) {
+            ASSERT_TRUE(disk->LeaveFreePages(0));
+        }
+        QProcess program;
+        Start(program);
+        ASSERT_TRUE(WaitForListening());
+        ::kill(pid_t(program.processId()), SIGTERM);
+        const bool ended = program.waitForFinished(10000);
+        if (!ended)
+            program.kill();
+        ASSERT_TRUE(ended) << "still waiting after SIGTERM";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        const QString reason = fullDisk ? QStringLiteral("No space left on device")
+                                        : QStringLiteral("Permission denied");
+        EXPECT_TRUE(err.contains(QStringLiteral("quillvane: An error occurred while saving settings!\n")))
+            << err.toStdString();
+        for (int i = 0; i < files.size(); ++i) {
+            EXPECT_TRUE(err.contains(files[i] + QStringLiteral(": ") + reason)) << err.toStdString();
+            QFile file(files[i]);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), before[i]) << files[i].toStdString();
+            QFile::setPermissions(files[i], QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+    }
 }
 
 TEST_F(DesktopProgramTest, ALaterStartHandsItsPathsToTheRunningWindowAndEnds)
