@@ -372,7 +372,7 @@ void CKestroDlg::ReportSaveFailures(const QStringList& failures, bool quietly)
     if (quietly)
         SetMessageBoxesToStandardError(true);
     ShowMessageBox(this, QMessageBox::Critical,
-                   QStringLiteral("An error occurred while saving settings!\n") + failures.join(u'\n'));
+                   QStringLiteral("An error occurred while saving settings!\n\n") + failures.join(u'\n'));
     if (quietly && !m_shutdownRequested)
         SetMessageBoxesToStandardError(false);
 }

@@ -152,5 +152,6 @@ void CResizeDlg::SavePlacement(QWidget* reportParent)
         return;
     // The file and the system's reason beneath, when a write failed.
     const QString text = QStringLiteral("Fail to Save!");
-    m_errorReport(reportParent, profile.ErrorText().isEmpty() ? text : text + u'\n' + profile.ErrorText());
+    m_errorReport(reportParent,
+                  profile.ErrorText().isEmpty() ? text : text + QStringLiteral("\n\n") + profile.ErrorText());
 }

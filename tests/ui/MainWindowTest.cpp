@@ -183,7 +183,7 @@ TEST_F(MainWindowTest, ASaveErrorNamesTheFileAtACloseAndWaitsForNobodyAtAShutdow
         } else {
             EXPECT_TRUE(window->close());
             ASSERT_EQ(boxes.size(), 1);
-            const QStringList lines = boxes[0].text.split(u'\n');
+            const QStringList lines = boxes[0].text.split(u'\n', Qt::SkipEmptyParts);
             EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
             EXPECT_EQ(lines, (QStringList{QStringLiteral("An error occurred while saving settings!"),
                                           ConfigIni() + QStringLiteral(": Permission denied"),
