@@ -175,8 +175,10 @@ void SingleInstance::WatchPending()
     connect(m_pending.get(), &QLocalSocket::readyRead, this, [this] {
         if (!m_pending || m_pending->read(1) != QByteArray(1, kTaken))
             return;
-        Confirm(*m_pending);
-        m_pending.release()->deleteLater(); // this is its own signal
+        QLocalSocket* socket = m_pending.release();
+        socket->disconnect(this); // its disconnection after the confirmation is no news
+        Confirm(*socket);
+        socket->deleteLater(); // this is its own signal
         Q_EMIT handedOverLate();
     });
     connect(m_pending.get(), &QLocalSocket::disconnected, this, [this] {

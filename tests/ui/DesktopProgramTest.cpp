@@ -273,11 +273,12 @@ TEST_F(DesktopProgramTest, ASeparateWindowBesideAStoppedInstance)
         process.start(QStringLiteral(QV_DESKTOP_PATH), arguments);
         return process.waitForStarted();
     };
-    // The windows of a process called `title`, by xdotool.
+    // The shown windows of a process called `title`, by xdotool.
     const auto windowsOf = [&](const QProcess& process, const QString& title) {
         QProcess search;
-        search.start(xdotool, {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(process.processId()),
-                               QStringLiteral("--name"), u'^' + title + u'$'});
+        search.start(xdotool, {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                               QStringLiteral("--pid"), QString::number(process.processId()), QStringLiteral("--name"),
+                               u'^' + title + u'$'});
         search.waitForFinished(10000);
         return QString::fromLatin1(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     };
@@ -291,18 +292,21 @@ TEST_F(DesktopProgramTest, ASeparateWindowBesideAStoppedInstance)
     QStringList boxes;
     ASSERT_TRUE(WaitUntil([&] { return !(boxes = windowsOf(second, QStringLiteral("Quillvane"))).isEmpty(); },
                           std::chrono::seconds(20)));
-    QProcess keys;
-    keys.start(xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), boxes.front(), QStringLiteral("key"),
-                         QStringLiteral("Return")});
-    ASSERT_TRUE(keys.waitForFinished(10000));
-
-    // The separate window: the second process runs on, with a main window of its own.
+    // Enter on the box (again while it is still there: a key that comes before the box takes
+    // input is lost) opens the separate window: the second process runs on, with a main window.
     EXPECT_TRUE(WaitUntil(
         [&] {
             const QStringList now = windowsOf(second, QStringLiteral("Quillvane"));
+            if (now == boxes) {
+                QProcess keys;
+                keys.start(xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), boxes.front(),
+                                     QStringLiteral("key"), QStringLiteral("Return")});
+                keys.waitForFinished(10000);
+                QTest::qWait(500);
+            }
             return !now.isEmpty() && now != boxes;
         },
-        std::chrono::seconds(20)));
+        std::chrono::seconds(30)));
     EXPECT_EQ(second.state(), QProcess::Running);
     EXPECT_TRUE(QFileInfo(SocketPath()).exists());
 
@@ -314,7 +318,7 @@ TEST_F(DesktopProgramTest, ASeparateWindowBesideAStoppedInstance)
     for (QProcess* process : {&first, &second}) {
         ::kill(pid_t(process->processId()), SIGTERM);
         EXPECT_TRUE(process->waitForFinished(20000));
-        EXPECT_EQ(process->exitCode(), 0);
+        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().constData();
     }
 }
 

@@ -45,7 +45,8 @@ QList<QByteArray> TrickyValues()
                                 "@ByteArray(x)",
                                 "\xc3\xa9t\xc3\xa9"};
     std::mt19937 random(21);
-    const QByteArray alphabet("0123456789abcdefABCDEFxX\\\";,= \t\n\r\x7f\x80\xff@()", 46);
+    static constexpr char kAlphabet[] = "0123456789abcdefABCDEFxX\\\";,= \t\n\r\x7f\x80\xff@()";
+    const QByteArray alphabet(kAlphabet, sizeof kAlphabet - 1);
     values.append(QByteArray(1, '\0') + alphabet);
     std::uniform_int_distribution<int> length(0, 48), pick(0, int(alphabet.size()));
     for (int i = 0; i < 300; ++i) {
