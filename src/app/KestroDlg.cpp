@@ -357,10 +357,10 @@ QStringList CKestroDlg::SaveState()
     state.sortKeys = m_fileList->List()->SortKeys();
     state.showLeftTree = m_splitter->IsLeftPaneShown();
     ProfileStore profile;
-    const bool viewSaved = SaveViewState(profile, state);
-    const bool placementSaved = m_placement.SaveWindowPlacement(this, QLatin1String(kPlacementSection),
-                                                                QLatin1String(kPlacementEntry), &profile);
-    if ((!viewSaved || !placementSaved) && !profile.ErrorText().isEmpty())
+    profile.BeginBatch(); // one replacement of the file for all of them
+    SaveViewState(profile, state);
+    m_placement.SaveWindowPlacement(this, QLatin1String(kPlacementSection), QLatin1String(kPlacementEntry), &profile);
+    if (!profile.Commit())
         failures << profile.ErrorText();
     return failures;
 }

@@ -121,14 +121,9 @@ int ReplaceFileContents(const QString& path, const QByteArray& contents)
         error = errno;
     if (error == 0 && ::rename(sibling.constData(), target.constData()) != 0)
         error = errno;
-    if (error != 0) {
+    if (error != 0)
         (void)::unlink(sibling.constData());
-        return error;
-    }
-    // The rename itself reaches the disk with the folder; a failure here loses nothing written.
-    if (const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
-        (void)::fsync(dirFd);
-        (void)::close(dirFd);
-    }
-    return 0;
+    // The folder is not flushed: a crash right after the rename may bring back the old file, whole,
+    // and a flush of a busy disk can take seconds that a logout does not have.
+    return error;
 }

@@ -5,8 +5,8 @@
 //
 // The contents are written into a new file beside the target (a hidden name starting with
 // ".<name>."), each write, the flush to the disk and the close checked, and only then renamed
-// over the target. A failure removes the new file. A target that is a symbolic link is
-// replaced where the link points, so the link stays.
+// over the target. After a crash the target is the old file or the new one, each whole. A failure removes the new file.
+// A target that is a symbolic link is replaced where the link points, so the link stays.
 //
 // Threads: reentrant; call from any thread (two threads must not replace the same file at
 // once: the later rename wins).

@@ -1,6 +1,5 @@
 #include "ProfileStore.h"
 
-#include "ProfileFile.h"
 #include "engine/FileNameCodec.h"
 #include "engine/FileReplace.h"
 #include "engine/SystemFiles.h"
@@ -13,6 +12,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -57,31 +57,56 @@ QString ProfileStore::FilePath()
            QStringLiteral(".conf");
 }
 
+bool ProfileStore::Fail(const QString& reason)
+{
+    m_error = FilePath() + QStringLiteral(": ") + reason;
+    return false;
+}
+
+void ProfileStore::BeginBatch()
+{
+    m_batching = true;
+    m_batchError.clear();
+    m_batch = ReadProfile(&m_batchError);
+}
+
+bool ProfileStore::Commit()
+{
+    if (!m_batching)
+        return true;
+    m_batching = false;
+    std::optional<ProfileFile> batch = std::exchange(m_batch, std::nullopt);
+    if (!batch)
+        return Fail(m_batchError); // never overwritten unseen
+    return Write([&](ProfileFile& profile) { profile = std::move(*batch); });
+}
+
 template <typename Change>
 bool ProfileStore::Write(const Change& change)
 {
+    if (m_batching) {
+        if (m_batch)
+            change(*m_batch);
+        return true;
+    }
     const QString path = FilePath();
-    const auto fail = [&](const QString& reason) {
-        m_error = path + QStringLiteral(": ") + reason;
-        return false;
-    };
     std::error_code made;
     std::filesystem::create_directories(EncodeFileName(QFileInfo(path).absolutePath()).toStdString(), made);
     if (made)
-        return fail(QString::fromStdString(made.message()));
+        return Fail(QString::fromStdString(made.message()));
     QString unread;
     std::optional<ProfileFile> profile = ReadProfile(&unread);
     if (!profile)
-        return fail(unread); // never overwritten unseen
+        return Fail(unread); // never overwritten unseen
     change(*profile);
     if (const int error = ReplaceFileContents(path, profile->Serialize()); error != 0)
-        return fail(SystemErrorText(error));
+        return Fail(SystemErrorText(error));
     return true;
 }
 
 std::optional<QByteArray> ProfileStore::ReadBinary(const QString& section, const QString& entry) const
 {
-    const std::optional<ProfileFile> profile = ReadProfile();
+    const std::optional<ProfileFile> profile = m_batching ? m_batch : ReadProfile();
     return profile ? profile->Binary(Key(section, entry)) : std::nullopt;
 }
 
@@ -92,7 +117,7 @@ bool ProfileStore::WriteBinary(const QString& section, const QString& entry, con
 
 std::optional<int> ProfileStore::ReadInt(const QString& section, const QString& entry) const
 {
-    const std::optional<ProfileFile> profile = ReadProfile();
+    const std::optional<ProfileFile> profile = m_batching ? m_batch : ReadProfile();
     return profile ? profile->Int(Key(section, entry)) : std::nullopt;
 }
 

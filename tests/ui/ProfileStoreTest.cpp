@@ -137,6 +137,24 @@ private:
     QByteArray m_old;
 };
 
+// Writes between BeginBatch and Commit reach the file together, at the commit.
+TEST(ProfileStore, ABatchIsWrittenAtItsCommit)
+{
+    const QTemporaryDir dir;
+    const ConfigHome home(dir.path());
+    ProfileStore profile;
+    ASSERT_TRUE(profile.WriteInt(QStringLiteral("Position"), QString(), 1));
+    const QByteArray before = ReadAll(ProfileStore::FilePath());
+    profile.BeginBatch();
+    ASSERT_TRUE(profile.WriteInt(QStringLiteral("Position"), QString(), 2));
+    ASSERT_TRUE(profile.WriteBinary(QStringLiteral("FileList"), QStringLiteral("SortEx"), "keys"));
+    EXPECT_EQ(ReadAll(ProfileStore::FilePath()), before);
+    ASSERT_TRUE(profile.Commit());
+    const ProfileStore fresh;
+    EXPECT_EQ(fresh.ReadInt(QStringLiteral("Position"), QString()), 2);
+    EXPECT_EQ(fresh.ReadBinary(QStringLiteral("FileList"), QStringLiteral("SortEx")), QByteArray("keys"));
+}
+
 TEST(ProfileStore, AFailedWriteLeavesTheProfileAsItWasAndSaysWhy)
 {
     const QTemporaryDir dir;
@@ -175,6 +193,15 @@ TEST(ProfileStore, AFailedWriteLeavesTheProfileAsItWasAndSaysWhy)
         EXPECT_EQ(profile.ErrorText(), ProfileStore::FilePath() + QStringLiteral(": ") + QLatin1String(c.reason));
         EXPECT_EQ(QString::fromUtf8(ReadAll(ProfileStore::FilePath())), QString::fromUtf8(before));
         EXPECT_EQ(profile.ReadBinary(QStringLiteral("FileList"), QStringLiteral("Column")), QByteArray("old columns"));
+        // A batch of writes fails as a whole, at its commit.
+        profile.BeginBatch();
+        EXPECT_TRUE(profile.WriteBinary(QStringLiteral("FileList"), QStringLiteral("Column"),
+                                        QByteArray(c.valueBytes, '\xff')));
+        EXPECT_TRUE(profile.WriteInt(QStringLiteral("Position"), QString(), 4));
+        EXPECT_EQ(profile.ReadInt(QStringLiteral("Position"), QString()), 4);
+        EXPECT_FALSE(profile.Commit());
+        EXPECT_EQ(profile.ErrorText(), ProfileStore::FilePath() + QStringLiteral(": ") + QLatin1String(c.reason));
+        EXPECT_EQ(QString::fromUtf8(ReadAll(ProfileStore::FilePath())), QString::fromUtf8(before));
         EXPECT_EQ(QFileInfo(ProfileStore::FilePath()).dir().entryList(QDir::Files | QDir::Hidden),
                   QStringList{QFileInfo(ProfileStore::FilePath()).fileName()});
         if (c.readOnly) {
