@@ -1,11 +1,14 @@
 #include "IniFile.h"
 
+#include "engine/FileReplace.h"
+#include "engine/SystemFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <climits>
 
 namespace {
@@ -67,18 +70,24 @@ QString Decode(const QByteArray& bytes)
 
 } // namespace
 
-bool IniFile::Load(const QString& path)
+bool IniFile::Load(const QString& path, QString* error)
 {
     m_lines.clear();
-    // Refuses directories, and FIFOs and devices that could block the read.
-    if (!QFileInfo(path).isFile())
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
         return false;
+    };
+    // Refuses directories, and FIFOs and devices that could block the read.
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return fail(SystemErrorText(!info.exists() ? ENOENT : info.isDir() ? EISDIR : kErrorNotRegularFile));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return fail(file.errorString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return false;
+        return fail(file.errorString());
     Parse(Decode(bytes));
     return true;
 }
@@ -116,22 +125,21 @@ void IniFile::Parse(const QString& text)
     }
 }
 
-bool IniFile::Save(const QString& path) const
+bool IniFile::Save(const QString& path, QString* error) const
 {
     QString text;
     for (const Line& line : m_lines) {
         text += line.text;
         text += u'\n';
     }
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    // Not QSaveFile: Qt 6.4's commit() misses an error of its final flush (a full disk) and
+    // renames the empty or cut file over the good one.
+    if (const int failure = ReplaceFileContents(path, text.toUtf8()); failure != 0) {
+        if (error)
+            *error = SystemErrorText(failure);
         return false;
     }
-    return file.commit();
+    return true;
 }
 
 qsizetype IniFile::FindSection(const QString& section) const

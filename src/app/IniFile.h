@@ -23,13 +23,15 @@
 class IniFile {
 public:
     // Replaces the contents with those of `path`. Returns false, leaving the object empty,
-    // when the file is missing or cannot be read (a directory, a FIFO, a read error): a
-    // caller that treats a missing file as normal checks for it first.
-    bool Load(const QString& path);
+    // when the file is missing or cannot be read (a directory, a FIFO, a read error), with the
+    // system's reason in `error` when given: a caller that treats a missing file as normal
+    // checks for it first.
+    bool Load(const QString& path, QString* error = nullptr);
 
-    // Writes the contents to `path` atomically (the old file stays whole when anything
-    // fails). The folder must exist. Returns false on failure.
-    bool Save(const QString& path) const;
+    // Writes the contents to `path` atomically (engine/FileReplace.h: the old file stays as it
+    // was when any write, the flush or the close fails). The folder must exist. Returns false
+    // on failure, with the system's reason in `error` when given.
+    bool Save(const QString& path, QString* error = nullptr) const;
 
     // The key's value; `defaultValue` only when the key does not exist (a key written as
     // "key=" gives the empty string).

@@ -139,7 +139,10 @@ CKestroDlg::CKestroDlg(FolderTreeModel::Sources treeSources, QWidget* parent) : 
     m_fileList->List()->setFocus();
 }
 
-CKestroDlg::~CKestroDlg() = default;
+CKestroDlg::~CKestroDlg()
+{
+    SetMessageBoxesToStandardError(false); // the shutdown, if any, is over
+}
 
 CConvProg* CKestroDlg::ProgressWindow() const
 {
@@ -264,7 +267,12 @@ void CKestroDlg::ConnectParts()
     });
     connect(m_fileList, &CFileList::loadFinished, this,
             [this] { QTimer::singleShot(0, this, [this] { LoadPaths({}); }); });
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SaveState(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
+        // The logout may end the program without asking again: what is saved now is what stays.
+        // A logout that is cancelled later leaves the window quiet at its close as well.
+        m_sessionEnding = true;
+        ReportSaveFailures(SaveState(), true);
+    });
 }
 
 void CKestroDlg::ShowSortImages(int column, bool ascending)
@@ -419,6 +427,12 @@ void CKestroDlg::Activate(const QStringList& paths)
 void CKestroDlg::RequestShutdown()
 {
     m_shutdownRequested = true;
+    SetMessageBoxesToStandardError(true); // nobody may be there to answer
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close(); // a menu's own loop returns
+        QTimer::singleShot(0, this, &CKestroDlg::RequestShutdown);
+        return;
+    }
     if (m_progress) {
         m_progress->Abort(); // Convert closes the window when the batch has ended
         return;
@@ -431,18 +445,35 @@ void CKestroDlg::RequestShutdown()
     close();
 }
 
-bool CKestroDlg::SaveState()
+QStringList CKestroDlg::SaveState()
 {
+    QStringList failures;
     m_settings.lastFolder = m_folderTree->SelectedPath();
-    const bool saved = SaveSettings(m_settings);
+    if (QString reason; !SaveSettings(m_settings, SettingsFilePath(), &reason))
+        failures << SettingsFilePath() + QStringLiteral(": ") + reason;
     ViewState state;
     state.columns = m_fileList->List()->CurrentColumnLayout();
     state.sortKeys = m_fileList->List()->SortKeys();
     state.showLeftTree = m_splitter->IsLeftPaneShown();
     ProfileStore profile;
+    profile.BeginBatch(); // one replacement of the file for all of them
     SaveViewState(profile, state);
-    m_placement.SaveWindowPlacement(this, QLatin1String(kPlacementSection), QLatin1String(kPlacementEntry));
-    return saved;
+    m_placement.SaveWindowPlacement(this, QLatin1String(kPlacementSection), QLatin1String(kPlacementEntry), &profile);
+    if (!profile.Commit())
+        failures << profile.ErrorText();
+    return failures;
+}
+
+void CKestroDlg::ReportSaveFailures(const QStringList& failures, bool quietly)
+{
+    if (failures.isEmpty())
+        return;
+    if (quietly)
+        SetMessageBoxesToStandardError(true);
+    ShowMessageBox(this, QMessageBox::Critical,
+                   QStringLiteral("An error occurred while saving settings!\n\n") + failures.join(u'\n'));
+    if (quietly && !m_shutdownRequested)
+        SetMessageBoxesToStandardError(false);
 }
 
 void CKestroDlg::closeEvent(QCloseEvent* event)
@@ -458,7 +489,6 @@ void CKestroDlg::closeEvent(QCloseEvent* event)
     }
     m_closing = true;
     m_fileList->StopLoading();
-    if (!SaveState())
-        ShowMessageBox(this, QMessageBox::Critical, QStringLiteral("An error occurred while saving settings!"));
+    ReportSaveFailures(SaveState(), m_shutdownRequested || m_sessionEnding);
     event->accept();
 }

@@ -12,10 +12,13 @@
 //
 // Closing: a running load is stopped and its thread joined, Config.ini is written (with the
 // tree's folder as the last folder), then the view state and the placement; the splitter writes
-// its position when it goes. While the progress window runs the window cannot be closed by the
-// user (it is modal); RequestShutdown (the session ends, SIGTERM) stops a running batch first,
-// its unfinished file removed, closes every dialog and then the window. A second close request
-// while closing does nothing.
+// its position when it goes. A file that cannot be written stays as it was, and a message box
+// says which and why ("An error occurred while saving settings!" above "<file>: <reason>").
+// While the progress window runs the window cannot be closed by the user (it is modal);
+// RequestShutdown (SIGTERM) stops a running batch first, its unfinished file removed, closes
+// every dialog and menu and then the window. Once the session is ending (its manager asked for
+// the settings) or a shutdown was requested, nobody may be there to answer: no box waits, its
+// text goes to standard error. A second close request while closing does nothing.
 //
 // Threads: GUI thread only.
 
@@ -63,8 +66,9 @@ public:
     // dialog is open: a running batch is stopped cooperatively first.
     void RequestShutdown();
     // Writes Config.ini (the tree's folder as the last folder), the view state and the placement;
-    // used at closing and when the desktop session ends. False when Config.ini could not be saved.
-    bool SaveState();
+    // used at closing and when the desktop session ends. Returns "<file>: <the system's reason>"
+    // for each file that could not be written (empty when all were).
+    QStringList SaveState();
 
     // The parts, for the application and for tests.
     CFileList& FileList() const { return *m_fileList; }
@@ -102,6 +106,8 @@ private:
     // The header's images after a sort: the first key's direction, "unsorted" on the others.
     void ShowSortImages(int column, bool ascending);
     void RunTreeCommand(int id);
+    // Tells that the settings could not be saved: a box, or standard error when `quietly`.
+    void ReportSaveFailures(const QStringList& failures, bool quietly);
 
     ConversionSettings m_settings;
     CFileList* m_fileList = nullptr; // created first: it must go before the list does
@@ -115,4 +121,5 @@ private:
     QStringList m_pendingPaths; // handed over while a load ran
     bool m_closing = false;
     bool m_shutdownRequested = false;
+    bool m_sessionEnding = false; // the session manager asked for the settings: logout is on its way
 };

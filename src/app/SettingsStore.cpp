@@ -1,6 +1,7 @@
 #include "SettingsStore.h"
 
 #include "IniFile.h"
+#include "engine/FileNameCodec.h"
 #include "engine/NumberText.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -103,13 +105,21 @@ bool LoadSettings(ConversionSettings& settings, const QString& path)
     return readable;
 }
 
-bool SaveSettings(const ConversionSettings& settings, const QString& path)
+bool SaveSettings(const ConversionSettings& settings, const QString& path, QString* error)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    std::error_code made;
+    std::filesystem::create_directories(EncodeFileName(QFileInfo(path).absolutePath()).toStdString(), made);
+    if (made) {
+        if (error)
+            *error = QString::fromStdString(made.message());
         return false;
+    }
     IniFile ini;
-    if (!ini.Load(path) && QFileInfo::exists(path))
+    if (QString unread; !ini.Load(path, &unread) && QFileInfo::exists(path)) {
+        if (error)
+            *error = unread;
         return false;
+    }
     ini.WriteInt(kOutputSection, kSameAsSourceKey, settings.sameAsSource);
     ini.WriteString(kOutputSection, kOutputFolderKey, settings.outputFolder);
     ini.WriteString(kOutputSection, kLastFolderKey, settings.lastFolder);
@@ -119,7 +129,7 @@ bool SaveSettings(const ConversionSettings& settings, const QString& path)
     ini.WriteInt(kBatchSection, kJobsKey, settings.jobs);
     ini.WriteInt(kBatchSection, kStopOnErrorKey, settings.stopOnError);
     ini.WriteInt(kBatchSection, kIfExistsKey, settings.ifExists);
-    return ini.Save(path);
+    return ini.Save(path, error);
 }
 
 SettingsPreparation PrepareSettingsFile(ConversionSettings& settings, const QString& path)

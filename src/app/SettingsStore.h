@@ -36,10 +36,13 @@ QString DefaultOutputFolder();
 bool LoadSettings(ConversionSettings& settings, const QString& path = SettingsFilePath());
 
 // Writes the nine keys above into the INI file at `path`, in that order (the [BATCH] section
-// after the others), keeping everything else the file holds, and replaces the file atomically. Creates the file's
-// folder when it is missing. Returns false when the folder cannot be created, the existing file cannot be read (it
-// would be overwritten unseen), or the file cannot be written.
-bool SaveSettings(const ConversionSettings& settings, const QString& path = SettingsFilePath());
+// after the others), keeping everything else the file holds, and replaces the file atomically:
+// when anything fails the old file stays exactly as it was. Creates the file's folder when it is
+// missing. Returns false when the folder cannot be created, the existing file cannot be read (it
+// would be overwritten unseen), or the file cannot be written (a full disk, a read-only file or
+// folder), with the system's reason in `error` when given.
+bool SaveSettings(const ConversionSettings& settings, const QString& path = SettingsFilePath(),
+                  QString* error = nullptr);
 
 // What PrepareSettingsFile could not do.
 struct SettingsPreparation {

@@ -224,7 +224,7 @@ bool MakeFolder(const QString& path)
     return ::mkdir(EncodeFileName(path).constData(), 0777) == 0;
 }
 
-int ListFolder(const QString& folder, QList<FolderEntry>* entries)
+int ListFolder(const QString& folder, QList<FolderEntry>* entries, const std::function<bool()>& stop)
 {
     entries->clear();
     DIR* dir = ::opendir(EncodeFileName(folder).constData());
@@ -233,6 +233,10 @@ int ListFolder(const QString& folder, QList<FolderEntry>* entries)
     const int dirFd = ::dirfd(dir);
     int error = 0;
     for (;;) {
+        if (stop && stop()) {
+            error = ECANCELED;
+            break;
+        }
         errno = 0;
         const dirent* entry = ::readdir(dir);
         if (!entry) {
@@ -244,6 +248,13 @@ int ListFolder(const QString& folder, QList<FolderEntry>* entries)
             continue;
         FolderEntry item;
         item.name = DecodeFileName(name);
+        // The folder's own record of the type spares reading each entry's inode, which on a cold
+        // cache is what a scan of many folders waits for; links and unknown types are looked at.
+        if (entry->d_type == DT_REG || entry->d_type == DT_DIR) {
+            item.kind = entry->d_type == DT_REG ? FileKind::Regular : FileKind::Folder;
+            entries->push_back(std::move(item));
+            continue;
+        }
         struct stat st {};
         if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
             item.symLink = S_ISLNK(st.st_mode);

@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 // errno value, beyond the system's own, for "the path exists but is not a regular file"
 // (a folder, FIFO, socket or device where a file was expected).
@@ -88,8 +89,9 @@ struct FolderEntry {
     bool symLink = false;
 };
 // The entries of `folder` other than "." and "..", in the system's order. Returns 0, or the
-// errno of a folder that could not be opened or read to its end.
-int ListFolder(const QString& folder, QList<FolderEntry>* entries);
+// errno of a folder that could not be opened or read to its end. With `stop`, it is asked before
+// each entry, and the listing ends early with ECANCELED when it says so.
+int ListFolder(const QString& folder, QList<FolderEntry>* entries, const std::function<bool()>& stop = {});
 
 // The longest file name, in bytes, that `folder` (or its nearest existing parent) takes.
 int MaxNameBytes(const QString& folder);

@@ -11,6 +11,9 @@
 
 namespace {
 
+// How often a load tells which folder it reads.
+constexpr std::chrono::milliseconds kTitleInterval{100};
+
 // One message of a load's thread to the loader.
 struct LoaderMessage {
     enum class Kind { Scanning, Rows, Ended };
@@ -79,12 +82,25 @@ private:
 
     void ScanAndAdd(const QString& folder, bool recursive)
     {
+        // Each file is probed as soon as its folder has been read, and the cancel flag is looked
+        // at between any two folders, so that a tree of many folders stops at once.
+        ScanControl control;
+        control.stop = [this] { return Cancelled(); };
+        control.entering = [this](const QString& entered) { Entering(entered); };
+        ScanFolderEach(
+            folder, recursive, ScannedExtensions(), [this](const QString& path) { Add(path); }, control);
+    }
+
+    // Tells the folder being read, at most every kTitleInterval (a fast scan enters thousands of
+    // folders a second; the window's title needs only to follow it by eye).
+    void Entering(const QString& folder)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (m_scanningTold && now - m_lastScanningTold < kTitleInterval)
+            return;
+        m_scanningTold = true;
+        m_lastScanningTold = now;
         Post(LoaderMessage::Kind::Scanning, folder, {});
-        for (const QString& path : ScanFolder(folder, recursive)) {
-            if (Cancelled())
-                return;
-            Add(path);
-        }
     }
 
     void Add(const QString& path)
@@ -123,6 +139,8 @@ private:
     std::chrono::steady_clock::time_point m_batchStart;
     QString m_lastPath;
     bool m_handedOver = false;
+    bool m_scanningTold = false;
+    std::chrono::steady_clock::time_point m_lastScanningTold;
 };
 
 } // namespace

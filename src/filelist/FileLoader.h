@@ -8,8 +8,8 @@
 // does not belong to the current load. So a load that was replaced or abandoned can never add
 // a row, even with its batches already posted.
 //
-// Stopping is cooperative: a load checks its cancel flag before each item and each file. No
-// thread is ever terminated. A replaced load's thread finishes its current file and ends on its
+// Stopping is cooperative: a load checks its cancel flag before each item, each folder it scans
+// and each file. No thread is ever terminated. A replaced load's thread finishes its current file and ends on its
 // own; its last message lets the GUI side join it then (at once: the thread is ending), so the
 // GUI thread never waits for a probe. The destructor and JoinAll cancel and join every thread.
 //
@@ -54,7 +54,7 @@ struct LoaderBatching {
 
 // What a load reports, each on the GUI thread and only for the current load.
 struct LoaderOutlets {
-    std::function<void(const QString& folder)> scanning;                            // a scan begins
+    std::function<void(const QString& folder)> scanning; // the folder a scan reads now (not every one: ~10 a second)
     std::function<void(std::vector<ProbedRow> rows, const QString& lastPath)> rows; // probed rows
     std::function<void(bool failed)> finished; // the load ended (failed: it stopped on an exception)
 };

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 // The extensions a folder scan takes: Ogg Vorbis as ".ogg" and as ".oga".
 QStringList ScannedExtensions();
 
@@ -24,3 +26,18 @@ struct ScanProblem {
 // is added to `problems` (when given) and the scan goes on with the others.
 QStringList ScanFolder(const QString& folder, bool recursive, const QStringList& extensions = ScannedExtensions(),
                        QList<ScanProblem>* problems = nullptr);
+
+// How a scan that reports as it goes is watched and stopped.
+struct ScanControl {
+    // Asked before each folder and each of its entries: true ends the scan at once.
+    std::function<bool()> stop;
+    // A folder is about to be read (first `folder` itself, then each sub-folder).
+    std::function<void(const QString& folder)> entering;
+};
+
+// The same scan, handing each file to `found` as soon as its folder has been read, in
+// ScanFolder's order, so that a scan of many folders can be watched and stopped between any two
+// of them. False when `control.stop` ended it (a folder left half read reports nothing).
+bool ScanFolderEach(const QString& folder, bool recursive, const QStringList& extensions,
+                    const std::function<void(const QString& path)>& found, const ScanControl& control = {},
+                    QList<ScanProblem>* problems = nullptr);

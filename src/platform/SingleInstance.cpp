@@ -20,6 +20,16 @@ namespace {
 
 constexpr quint32 kMagic = 0x51564931; // "QVI1"
 constexpr int kMaxMessageBytes = 16 * 1024 * 1024;
+constexpr char kTaken = '1';   // the instance has read the paths
+constexpr char kConfirm = 'g'; // the later start lets it act on them
+
+// The later start's last word: the instance may act on the paths.
+void Confirm(QLocalSocket& socket)
+{
+    socket.write(&kConfirm, 1);
+    socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
+}
 
 QString DefaultName()
 {
@@ -74,8 +84,16 @@ SingleInstance::SingleInstance(QString name, QString folder, QObject* parent)
 
 SingleInstance::~SingleInstance()
 {
+    Withdraw();
     if (m_server)
         m_server->close(); // removes the socket file
+}
+
+void SingleInstance::Withdraw()
+{
+    if (m_pending)
+        m_pending->abort(); // closed unconfirmed: the instance drops the paths
+    m_pending.reset();
 }
 
 QString SingleInstance::SocketPath() const
@@ -128,14 +146,23 @@ bool SingleInstance::HandOver(const QStringList& paths, int patienceMs)
     const QByteArray message = EncodeActivation(paths);
     const QDeadlineTimer deadline(patienceMs);
     do {
-        QLocalSocket socket;
-        socket.connectToServer(SocketPath());
-        if (socket.waitForConnected(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
-            socket.write(message);
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(SocketPath());
+        if (socket->waitForConnected(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
+            socket->write(message);
             // The instance answers with one byte once it has taken the message.
-            if (socket.waitForBytesWritten(int(std::max<qint64>(deadline.remainingTime(), 100))) &&
-                socket.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 100))))
+            if (socket->waitForBytesWritten(int(std::max<qint64>(deadline.remainingTime(), 100))) &&
+                socket->waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 100)))) {
+                Confirm(*socket);
                 return true;
+            }
+            if (socket->state() == QLocalSocket::ConnectedState) {
+                // Connected and sent, but not answered: a stopped or hung instance. It may still
+                // wake up; the hand-over waits for it, unconfirmed.
+                m_pending = std::move(socket);
+                WatchPending();
+                break;
+            }
         }
         QThread::msleep(50); // the first instance is still starting: its socket is not there yet
     } while (!deadline.hasExpired());
@@ -143,33 +170,63 @@ bool SingleInstance::HandOver(const QStringList& paths, int patienceMs)
     return false;
 }
 
+void SingleInstance::WatchPending()
+{
+    connect(m_pending.get(), &QLocalSocket::readyRead, this, [this] {
+        if (!m_pending || m_pending->read(1) != QByteArray(1, kTaken))
+            return;
+        QLocalSocket* socket = m_pending.release();
+        socket->disconnect(this); // its disconnection after the confirmation is no news
+        Confirm(*socket);
+        socket->deleteLater(); // this is its own signal
+        Q_EMIT handedOverLate();
+    });
+    connect(m_pending.get(), &QLocalSocket::disconnected, this, [this] {
+        if (m_pending)
+            m_pending.release()->deleteLater(); // the instance went away: nothing pending any more
+    });
+}
+
 void SingleInstance::Serve()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto buffer = std::make_shared<QByteArray>(); // lives as long as the connection
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
+        // Both live as long as the connection: what arrived, and the paths read but unconfirmed.
+        auto buffer = std::make_shared<QByteArray>();
+        auto taken = std::make_shared<std::optional<QStringList>>();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer, taken] {
             *buffer += socket->readAll();
-            if (buffer->size() < 4)
+            if (!*taken) {
+                if (buffer->size() < 4)
+                    return;
+                QDataStream head(*buffer);
+                quint32 size = 0;
+                head >> size;
+                if (size > quint32(kMaxMessageBytes)) {
+                    socket->abort();
+                    return;
+                }
+                if (quint32(buffer->size()) < size + 4)
+                    return;
+                *taken = DecodeActivation(buffer->left(size + 4));
+                buffer->remove(0, size + 4);
+                if (!*taken) {
+                    socket->abort();
+                    return;
+                }
+                socket->write(&kTaken, 1);
+                socket->flush();
+            }
+            if (buffer->isEmpty())
                 return;
-            QDataStream head(*buffer);
-            quint32 size = 0;
-            head >> size;
-            if (size > quint32(kMaxMessageBytes)) {
+            if (buffer->front() != kConfirm) {
                 socket->abort();
                 return;
             }
-            if (quint32(buffer->size()) < size + 4)
-                return;
-            const std::optional<QStringList> paths = DecodeActivation(buffer->left(size + 4));
+            const QStringList paths = **taken;
+            taken->reset();
             buffer->clear();
-            if (!paths) {
-                socket->abort();
-                return;
-            }
-            socket->write("1");
-            socket->flush();
-            Q_EMIT activationRequested(*paths);
+            Q_EMIT activationRequested(paths);
         });
     }
 }

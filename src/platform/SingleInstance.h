@@ -5,6 +5,12 @@
 // the lock taken, connects to that socket, hands over the paths it was given and asks the first
 // to show its window, then ends.
 //
+// The hand-over: the later start sends its paths; the instance answers "1" when it has read
+// them; the later start confirms with "g", and only then does the instance act on them. So a
+// later start that gave up waiting (the instance is stopped or hung, and the user chose another
+// way) can take its paths back: a connection that closes before its confirmation is dropped,
+// even when the instance wakes up long after.
+//
 // Both names carry the executable's base name and the user id, so two copies of the program
 // under different names run side by side, and two users never see each other's instance.
 //
@@ -19,6 +25,7 @@
 #include <optional>
 
 class QLocalServer;
+class QLocalSocket;
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -39,6 +46,12 @@ public:
     // still starting (lock taken, socket not yet listening) is retried for `patienceMs`.
     Role Start(const QStringList& paths, int patienceMs = 1000);
 
+    // After NoAnswer, the hand-over stays open while this object lives: when the running
+    // instance answers after all, the paths are confirmed to it and handedOverLate is emitted
+    // (served by this thread's event loop). Withdraw takes them back for good.
+    bool IsHandOverPending() const { return m_pending != nullptr; }
+    void Withdraw();
+
     // The socket's and the lock's full paths.
     QString SocketPath() const;
     QString LockPath() const;
@@ -49,16 +62,20 @@ public:
 Q_SIGNALS:
     // A later start asked this instance to show itself and add `paths` (may be empty).
     void activationRequested(const QStringList& paths);
+    // The running instance answered a hand-over that had timed out, and now has the paths.
+    void handedOverLate();
 
 private:
     bool Listen();
     bool HandOver(const QStringList& paths, int patienceMs);
     void Serve();
+    void WatchPending();
 
     QString m_name;
     QString m_folder;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
+    std::unique_ptr<QLocalSocket> m_pending; // a hand-over sent but not answered
     QString m_error;
 };
 

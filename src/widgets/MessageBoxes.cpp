@@ -1,8 +1,11 @@
 #include "MessageBoxes.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QSpacerItem>
+
+#include <cstdio>
 
 namespace {
 
@@ -30,6 +33,18 @@ QFont TitleFont(const QMessageBox& box)
     return font;
 }
 
+bool g_toStandardError = false;
+
+QMessageBox::StandardButton WriteToStandardError(const MessageBoxRequest& request)
+{
+    for (const QString& line : request.text.split(u'\n', Qt::SkipEmptyParts))
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(line));
+    for (const QMessageBox::StandardButton escape : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok})
+        if (request.buttons & escape)
+            return escape;
+    return QMessageBox::NoButton;
+}
+
 } // namespace
 
 QString ApplicationTitle()
@@ -48,7 +63,12 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon ic
     request.text = text;
     request.buttons = buttons;
     request.defaultButton = defaultButton;
-    return Runner()(request);
+    return g_toStandardError ? WriteToStandardError(request) : Runner()(request);
+}
+
+void SetMessageBoxesToStandardError(bool on)
+{
+    g_toStandardError = on;
 }
 
 int TitleBarWidthFor(const QMessageBox& box)

@@ -43,6 +43,11 @@ int TitleBarWidthFor(const QMessageBox& box);
 // wide enough for its title.
 void PrepareMessageBox(QMessageBox& box, const MessageBoxRequest& request);
 
+// While the program ends with nobody to answer (SIGTERM, the session's logout) no box may wait:
+// with this on, ShowMessageBox writes the box's text to standard error and answers at once with
+// its escape button (Cancel, else No, else OK), without asking the runner.
+void SetMessageBoxesToStandardError(bool on);
+
 // Installs `runner` for its lifetime, then puts the previous one back.
 class ScopedMessageBoxRunner {
 public:

@@ -2,10 +2,10 @@
 
 #include "MessageBoxes.h"
 #include "ScreenFit.h"
+#include "platform/ProfileStore.h"
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -148,6 +148,12 @@ void CResizeDlg::SavePlacement(QWidget* reportParent)
 {
     if (m_placementEntry.isEmpty())
         return;
-    if (!m_placement.SaveWindowPlacement(this, QLatin1String(kPlacementSection), m_placementEntry) && m_errorReport)
-        m_errorReport(reportParent, QStringLiteral("Fail to Save!"));
+    ProfileStore profile;
+    if (m_placement.SaveWindowPlacement(this, QLatin1String(kPlacementSection), m_placementEntry, &profile) ||
+        !m_errorReport)
+        return;
+    // The file and the system's reason beneath, when a write failed.
+    const QString text = QStringLiteral("Fail to Save!");
+    m_errorReport(reportParent,
+                  profile.ErrorText().isEmpty() ? text : text + QStringLiteral("\n\n") + profile.ErrorText());
 }

@@ -50,8 +50,8 @@ public:
 
     CSizeGripExt* SizeGrip() const { return m_grip; }
 
-    // Replaces the "Fail to Save!" message box (tests pass a recorder, or nothing to stay
-    // silent).
+    // Replaces the "Fail to Save!" message box, which names the profile file and the system's
+    // reason beneath when a write failed (tests pass a recorder, or nothing to stay silent).
     void SetErrorReport(ErrorReport report) { m_errorReport = std::move(report); }
 
     // Saves the placement (see m_placementEntry), then closes as QDialog does. A subclass that

@@ -194,13 +194,15 @@ std::optional<WindowPlacement> WindowPlacement::FromBytes(const QByteArray& byte
     return p;
 }
 
-bool WindowPlacementStore::SaveWindowPlacement(const QWidget* window, const QString& section, const QString& entry)
+bool WindowPlacementStore::SaveWindowPlacement(const QWidget* window, const QString& section, const QString& entry,
+                                               ProfileStore* store)
 {
     const std::optional<WindowPlacement> current = ReadPlacement(window);
     if (!current)
         return false;
     m_placement = *current;
-    ProfileStore profile;
+    ProfileStore local;
+    ProfileStore& profile = store ? *store : local;
     // A store that never restored has not read the placement kind yet: keep the stored one.
     if (m_firstRestore)
         m_placementKind = profile.ReadInt(section, QString()).value_or(0);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+class ProfileStore;
 class QWidget;
 
 // The section that holds the program's window placements.
@@ -62,9 +63,11 @@ public:
     WindowPlacementStore() = default;
 
     // Reads `window`'s placement and writes it under (section, entry), then the placement
-    // kind under (section, the empty entry). False when `window` is not a top-level window
-    // or a profile write failed.
-    bool SaveWindowPlacement(const QWidget* window, const QString& section, const QString& entry);
+    // kind under (section, the empty entry), through `profile` when given (whose ErrorText then
+    // says why a write failed). False when `window` is not a top-level window or a profile
+    // write failed.
+    bool SaveWindowPlacement(const QWidget* window, const QString& section, const QString& entry,
+                             ProfileStore* profile = nullptr);
 
     // The first call takes the window's current placement, centred on the primary screen, as
     // the fallback and reads the placement kind of `section`. Then: when (section, entry) holds

@@ -3,12 +3,11 @@
 #include "CliFixture.h"
 #include "FileHelpers.h"
 #include "Mp3Reader.h"
+#include "TmpfsMount.h"
 
 #include <QFile>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 #include <cerrno>
 #include <chrono>
@@ -143,49 +142,6 @@ TEST_F(Cli, BadInputGetsAClearMessageAndTheRightStatus)
     }
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("out"))));
 }
-
-// A tmpfs mounted on a folder for the lifetime of the object; unmounted again even when the
-// test fails. Needs root (CI runs as root).
-class TmpfsMount {
-public:
-    TmpfsMount(const QString& folder, const char* options) : m_folder(QFile::encodeName(folder))
-    {
-        QDir().mkpath(folder);
-        if (::geteuid() != 0)
-            m_error = QStringLiteral("needs root");
-        else if (::mount("tmpfs", m_folder.constData(), "tmpfs", 0, options) != 0)
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    ~TmpfsMount()
-    {
-        if (m_error.isEmpty())
-            ::umount2(m_folder.constData(), MNT_DETACH);
-    }
-    TmpfsMount(const TmpfsMount&) = delete;
-    TmpfsMount& operator=(const TmpfsMount&) = delete;
-
-    // Empty when mounted, else why not.
-    QString Error() const { return m_error; }
-
-    // Fills the file system with one file until exactly `pages` pages are left; false when that
-    // could not be arranged.
-    bool LeaveFreePages(std::uint64_t pages) const
-    {
-        struct statvfs fs {};
-        if (::statvfs(m_folder.constData(), &fs) != 0 || fs.f_bavail < pages)
-            return false;
-        QFile filler(QString::fromLocal8Bit(m_folder) + QStringLiteral("/filler"));
-        if (!filler.open(QIODevice::WriteOnly) ||
-            filler.write(QByteArray(qsizetype((fs.f_bavail - pages) * fs.f_bsize), 'f')) < 0)
-            return false;
-        filler.close();
-        return ::statvfs(m_folder.constData(), &fs) == 0 && fs.f_bavail == pages;
-    }
-
-private:
-    QByteArray m_folder;
-    QString m_error;
-};
 
 TEST_F(Cli, FullDiskFailsTheJobWithTheReasonAndLeavesNothing)
 {

@@ -2,6 +2,8 @@
 // without losing what a user wrote into it.
 
 #include "FileHelpers.h"
+#include "QtPrinters.h"
+#include "TmpfsMount.h"
 #include "app/SettingsStore.h"
 
 #include <QDir>
@@ -345,6 +347,58 @@ TEST_F(SettingsStoreTest, SaveFailures)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_FALSE(SaveSettings(settings, fifo));
     EXPECT_FALSE(QFileInfo(fifo).isFile());
+}
+
+// A save that cannot complete (a full disk, a read-only file system, a read-only file) reports
+// the system's reason and leaves the old file exactly as it was, with nothing else beside it.
+TEST_F(SettingsStoreTest, AFailedSaveLeavesTheOldFileAsItWas)
+{
+    const QByteArray old = "[OUTPUT]\nSameAsSrc=1\nDesDir=/old/\n; mine\n[MP3]\nLameBits=16\n";
+    ConversionSettings small = Defaults();
+    ConversionSettings large = Defaults();
+    large.outputFolder = u'/' + QString(6000, u'x') + u'/'; // more than the one page left
+    const struct {
+        const char* what;
+        const ConversionSettings* settings;
+        int freePages; // -1: not filled
+        bool readOnlyMount;
+        bool readOnlyFile;
+        const char* reason;
+    } cases[] = {
+        {"full disk", &small, 0, false, false, "No space left on device"},
+        {"one page left, more to write", &large, 1, false, false, "No space left on device"},
+        {"read-only file system", &small, -1, true, false, "Read-only file system"},
+        {"read-only file", &small, -1, false, true, "Permission denied"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString disk = PathOf(QStringLiteral("disk%1").arg(++index));
+        const TmpfsMount mount(disk, "size=64k");
+        if (!mount.Error().isEmpty())
+            GTEST_SKIP() << "a tmpfs cannot be mounted here (" << mount.Error().toStdString() << ")";
+        const QString path = disk + QStringLiteral("/Config.ini");
+        ASSERT_TRUE(WriteTestFile(path, old));
+        if (c.freePages >= 0) {
+            ASSERT_TRUE(mount.LeaveFreePages(std::uint64_t(c.freePages)));
+        }
+        if (c.readOnlyFile) {
+            ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        }
+        if (c.readOnlyMount) {
+            ASSERT_TRUE(mount.SetReadOnly(true));
+        }
+        QString error;
+        EXPECT_FALSE(SaveSettings(*c.settings, path, &error));
+        EXPECT_EQ(error, QLatin1String(c.reason));
+        EXPECT_EQ(QString::fromUtf8(ReadFile(path)), QString::fromUtf8(old));
+        QStringList left = QDir(disk).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QStringLiteral("filler"));
+        EXPECT_EQ(left, QStringList{QStringLiteral("Config.ini")});
+        if (c.readOnlyMount) {
+            ASSERT_TRUE(mount.SetReadOnly(false));
+        }
+    }
 }
 
 } // namespace

@@ -9,7 +9,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <sys/inotify.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 using qvtest::FileListHarness;
 using qvtest::WriteShortOgg;
@@ -195,6 +199,63 @@ TEST_F(FileListLoadTest, CancelKeepsTheRowsSoFar)
     EXPECT_EQ(h.Names(), (QStringList{"f4.ogg", "f3.ogg", "f2.ogg", "f1.ogg"}));
     EXPECT_EQ(h.fileList->PaneText(0), FileTotalsText(4, h.fileList->Rows().TotalSizeMB(), 0.4));
     EXPECT_EQ(h.fileList->PaneText(1), " No file selected");
+}
+
+// Cancel during a scan of a tree of many folders stops it between two folders: the folders after
+// the one being read are never even opened (inotify watches the last one), and the list ends its
+// load with what it had.
+TEST_F(FileListLoadTest, CancelStopsAScanOfManyFoldersBetweenTwoFolders)
+{
+    const QString top = Folder(QStringLiteral("tree"));
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(QDir(top).mkdir(QStringLiteral("a%1").arg(i, 4, 10, QLatin1Char('0'))));
+    ASSERT_TRUE(WriteShortOgg(top + "/a0000/first.ogg"));
+    const QString last = Folder(QStringLiteral("tree/zzzz"), {"last.ogg"});
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(last).constData(), IN_OPEN), 0);
+    const auto opened = [watch] {
+        char events[4096];
+        return ::read(watch, events, sizeof events) > 0;
+    };
+
+    h.HoldProbesAt([](const QString& path) { return path.endsWith(QStringLiteral("first.ogg")); });
+    h.fileList->LoadTreeFolder(top, Qt::ControlModifier);
+    ASSERT_TRUE(h.gate.WaitUntilHeld());
+    h.fileList->CancelLoad();
+    h.gate.Release();
+    ASSERT_TRUE(h.WaitForLoad());
+    ExpectIdle(h);
+    EXPECT_EQ(h.Names(), QStringList{"first.ogg"});
+    EXPECT_FALSE(opened()) << "the scan went on after Cancel";
+
+    // The watch itself sees a scan that runs to its end.
+    h.fileList->LoadTreeFolder(top, Qt::ControlModifier);
+    ASSERT_TRUE(h.WaitForLoad());
+    EXPECT_EQ(h.Names(), (QStringList{"first.ogg", "last.ogg"}));
+    EXPECT_TRUE(opened());
+    ::close(watch);
+}
+
+// While a scan runs, CProcessing's title names the folder being read, sub-folders too (not
+// every one of a fast scan: a few times a second).
+TEST_F(FileListLoadTest, TheTitleFollowsTheFoldersOfAScan)
+{
+    const QString top = Folder(QStringLiteral("albums"));
+    for (const char* album : {"a", "b", "c"})
+        ASSERT_TRUE(WriteShortOgg(Folder(QStringLiteral("albums/") + album) + "/track.ogg"));
+    h.fileList->Loader().SetProbe([](const QString& path) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150)); // a slow disk
+        return ProbeRow(path);
+    });
+    QSignalSpy titles(h.fileList->Processing(), &QWidget::windowTitleChanged);
+    h.fileList->LoadTreeFolder(top, Qt::ControlModifier);
+    ASSERT_TRUE(h.WaitForLoad());
+    QStringList scanning;
+    for (const QList<QVariant>& title : titles)
+        if (title.at(0).toString().startsWith(QStringLiteral("Scanning  ")))
+            scanning << title.at(0).toString();
+    EXPECT_EQ(scanning, (QStringList{"Scanning  " + top, "Scanning  " + top + "/b", "Scanning  " + top + "/c"}));
 }
 
 // CProcessing: a load that ends before the delay never shows it (its timer is stopped); a drop

@@ -8,6 +8,7 @@
 #include "batch/ConvProg.h"
 #include "filelist/FileList.h"
 #include "platform/MountTable.h"
+#include "platform/ProfileStore.h"
 
 #include <OggFixture.h>
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -41,13 +41,8 @@ protected:
         qputenv("XDG_CONFIG_HOME", m_oldConfig);
     }
 
-    // The profile lives where QSettings first looked, for the whole test program: empty it.
-    static void ClearProfile()
-    {
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tessaloom Corporation"),
-                  QFileInfo(QCoreApplication::applicationFilePath()).baseName())
-            .clear();
-    }
+    // The profile of the current settings folder: removed.
+    static void ClearProfile() { QFile::remove(ProfileStore::FilePath()); }
 
     QString ConfigIni() const { return m_dir.filePath(QStringLiteral("config/Quillvane/Config.ini")); }
 

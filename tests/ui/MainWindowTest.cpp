@@ -145,6 +145,62 @@ TEST_F(MainWindowTest, EndingTheProgramDuringABatchStopsItLeavesNoPartialFileAnd
     EXPECT_TRUE(ini.readAll().contains("LastDir=" + QFile::encodeName(m_music)));
 }
 
+// Settings that cannot be written stay as they were. Closing the window says which file and
+// why; when the program is told to end (during a batch, whose window has a placement to save
+// too), nothing waits for an answer.
+TEST_F(MainWindowTest, ASaveErrorNamesTheFileAtACloseAndWaitsForNobodyAtAShutdown)
+{
+    AddOgg(QStringLiteral("long.ogg"), 20, "Long");
+    for (const bool shutdown : {false, true}) {
+        SCOPED_TRACE(shutdown ? "shutdown" : "close");
+        WriteMusicConfig();
+        ASSERT_TRUE(ProfileStore().WriteInt(QStringLiteral("Position"), QString(), 0));
+        const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup;
+        const QStringList files = {ConfigIni(), ProfileStore::FilePath()};
+        QList<QByteArray> before;
+        for (const QString& file : files) {
+            ASSERT_TRUE(QFile::setPermissions(file, readOnly));
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            before << f.readAll();
+        }
+        QList<MessageBoxRequest> boxes;
+        const ScopedMessageBoxRunner recorder([&](const MessageBoxRequest& request) {
+            boxes << request;
+            return QMessageBox::Ok;
+        });
+        auto window = OpenWindow();
+        if (shutdown) {
+            QTimer ender;
+            QObject::connect(&ender, &QTimer::timeout, [&] {
+                CConvProg* progress = window->ProgressWindow();
+                if (progress && progress->Batch().IsRunning() && !progress->Batch().IsPaused()) {
+                    progress->Batch().SetPaused(true);
+                    window->RequestShutdown();
+                }
+            });
+            ender.start(10);
+            window->Convert(false);
+            EXPECT_TRUE(WaitUntil([&] { return !window->isVisible(); }, std::chrono::seconds(20)));
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.value(0).text.toStdString();
+        } else {
+            EXPECT_TRUE(window->close());
+            ASSERT_EQ(boxes.size(), 1);
+            const QStringList lines = boxes[0].text.split(u'\n', Qt::SkipEmptyParts);
+            EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
+            EXPECT_EQ(lines, (QStringList{QStringLiteral("An error occurred while saving settings!"),
+                                          ConfigIni() + QStringLiteral(": Permission denied"),
+                                          ProfileStore::FilePath() + QStringLiteral(": Permission denied")}));
+        }
+        for (int i = 0; i < files.size(); ++i) {
+            QFile f(files[i]);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), before[i]) << files[i].toStdString();
+            QFile::setPermissions(files[i], readOnly | QFileDevice::WriteOwner);
+        }
+    }
+}
+
 TEST_F(MainWindowTest, ConvertSelectedTakesOnlyTheSelectedReadableRows)
 {
     AddOgg(QStringLiteral("a.ogg"), 1, "Alpha");

@@ -49,8 +49,7 @@ TEST(Platform, ProfileKeepsBinaryValuesByteForByte)
     // The empty-named entry is kept under its own key, not in another section.
     ASSERT_TRUE(profile.WriteInt(QStringLiteral("Position"), QString(), 3));
     EXPECT_EQ(profile.ReadInt(QStringLiteral("Position"), QString()), 3);
-    QSettings raw(QStringLiteral("Tessaloom Corporation"),
-                  QFileInfo(QCoreApplication::applicationFilePath()).baseName());
+    QSettings raw(ProfileStore::FilePath(), QSettings::IniFormat);
     EXPECT_EQ(raw.value(QStringLiteral("Position/PlacementKind")).toInt(), 3);
 }
 

@@ -6,20 +6,15 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QtEndian>
 
 namespace {
 
 class ViewStateTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tessaloom Corporation"),
-                  QFileInfo(QCoreApplication::applicationFilePath()).baseName())
-            .remove(QStringLiteral("FileList"));
-    }
+    void TearDown() override { QFile::remove(ProfileStore::FilePath()); }
     void Store(const char* entry, const QByteArray& value)
     {
         ASSERT_TRUE(m_profile.WriteBinary(QStringLiteral("FileList"), QLatin1String(entry), value));
