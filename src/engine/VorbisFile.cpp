@@ -32,10 +32,20 @@ std::vector<unsigned char> VorbisFile::ReadTail()
 
 VorbisFile::OpenResult VorbisFile::Open(const QString& path)
 {
+    return OpenWith(path, ov_open_callbacks);
+}
+
+VorbisFile::OpenResult VorbisFile::OpenHeaders(const QString& path)
+{
+    return OpenWith(path, ov_test_callbacks);
+}
+
+VorbisFile::OpenResult VorbisFile::OpenWith(const QString& path, OpenFunction open)
+{
     m_file = OpenRegularReadStream(path);
     if (!m_file)
         return OpenResult::CannotOpenFile;
-    if (ov_open_callbacks(m_file, &m_vf, nullptr, 0, OV_CALLBACKS_NOCLOSE) < 0) {
+    if (open(m_file, &m_vf, nullptr, 0, OV_CALLBACKS_NOCLOSE) < 0) {
         ov_clear(&m_vf); // safe after a failed open: the library has zeroed the state
         return OpenResult::NotVorbis;
     }
