@@ -13,7 +13,8 @@
 
 namespace {
 
-// The fields the job's eight texts are read from; the first name wins over the alternate.
+// The fields the job's eight texts are read from, as the file list's probe reads them
+// (filelist/AudioFileProbe.cpp): the first name wins over the alternate.
 struct TaskField {
     const char* name;
     const char* alternate;
@@ -50,7 +51,8 @@ TagLib::String FieldName(const QByteArray& name)
     return TagLib::String(std::string(name.constData(), std::size_t(name.size())), TagLib::String::Latin1);
 }
 
-// The bytes the comment's frames may still take; what does not fit is left out.
+// The bytes the comment's frames may still take in the tag (text counted as UTF-16, its
+// largest form); what does not fit is left out.
 class FrameBudget {
 public:
     bool Take(qint64 bytes)
@@ -74,8 +76,8 @@ QByteArray Joined(const FieldValues& fields, const char* name)
     return it == fields.end() ? QByteArray() : it->second.join(' ');
 }
 
-// Takes the fields of the job's texts out of `fields`; returns the alternates that lost to a
-// first name of another text, which are kept under their own name.
+// Takes the fields of the job's texts out of `fields`; returns the alternates that lost to
+// their first name with another text, which are kept under their own name.
 FieldValues TakeTaskFields(FieldValues& fields)
 {
     FieldValues kept;
@@ -156,7 +158,7 @@ public:
             return;
         }
         const EmbeddedPicture& picture = *parse.picture;
-        const qint64 size = picture.data.size() + picture.mimeType.size() + 4 * picture.description.size() + 32;
+        const qint64 size = picture.data.size() + picture.mimeType.size() + 2 * picture.description.size() + 32;
         if (!m_budget.Take(size)) {
             m_notes
                 << QStringLiteral("Picture %1 of the Vorbis comment left out: the tag cannot hold more").arg(m_count);
@@ -204,7 +206,7 @@ void AddCommentFrames(const CommentEntries& entries, TagLib::ID3v2::Tag& tag, QS
                              .arg(kMaxTextValueBytes >> 20);
                 return;
             }
-            size += 4 * value.size() + 2;
+            size += 2 * value.size() + 2;
         }
         if (!budget.Take(size)) {
             notes << QStringLiteral("Field %1 of the Vorbis comment left out: the tag cannot hold more").arg(field);

@@ -8,6 +8,8 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/textidentificationframe.h>
 
+#include <mutex>
+
 namespace {
 
 TagLib::String ToTagText(const QString& text)
@@ -93,13 +95,19 @@ Mp3TagBytes RenderMp3Tags(const CConversionTask& job, const CommentEntries& comm
     Mp3TagBytes tags;
     TagLib::ID3v1::Tag id3v1;
     WriteId3v1Fields(job, id3v1);
+    const TagLib::ByteVector v1 = id3v1.render();
+
+    // TagLib fills some of its tables on first use without a lock (the involved-people roles
+    // of its property map), so the ID3v2 tags of jobs that run side by side are built one at a
+    // time.
+    static std::mutex taglibTables;
+    const std::lock_guard lock(taglibTables);
     TagLib::ID3v2::Tag id3v2;
     WriteId3v2Frames(job, id3v2);
     AddCommentFrames(comment, id3v2, tags.notes);
     const bool v23 = job.id3v2Version == kId3v23;
     if (v23)
         AdaptFramesToId3v23(id3v2);
-    const TagLib::ByteVector v1 = id3v1.render();
     const TagLib::ByteVector v2 = id3v2.render(v23 ? TagLib::ID3v2::v3 : TagLib::ID3v2::v4);
     tags.id3v2 = QByteArray(v2.data(), qsizetype(v2.size()));
     tags.id3v1 = QByteArray(v1.data(), qsizetype(v1.size()));

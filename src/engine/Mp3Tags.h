@@ -3,7 +3,8 @@
 // before the audio is encoded, and the encoder writes them with the audio, checking every
 // write: the ID3v2 tag before the first audio frame, the ID3v1 tag after the last.
 //
-// Threads: reentrant; RenderMp3Tags only reads its arguments.
+// Threads: RenderMp3Tags may run on several threads at once (it only reads its arguments);
+// the ID3v2 tags are built one at a time, under a lock of its own.
 
 #include "ConversionTask.h"
 #include "SourceComment.h"
