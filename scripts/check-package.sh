@@ -40,7 +40,7 @@ done
 # Every option that --help lists, and every exit status it names, is in the manual page.
 cli_page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l res/man/quillvane-cli.1 2>/dev/null)
 cli_help=$("$cli" --help)
-options=$(grep -oE -- '(^|[ ,])--?[a-z][a-z-]*' <<<"$(sed -n '/^Options:/,/^Arguments:/p' <<<"$cli_help")" |
+options=$(grep -oE -- '(^|[ ,])--?[a-z][a-z0-9-]*' <<<"$(sed -n '/^Options:/,/^Arguments:/p' <<<"$cli_help")" |
     tr -d ' ,' | sort -u)
 [[ -n "$options" ]] || fail "found no options in quillvane-cli --help"
 for option in $options; do

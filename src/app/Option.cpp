@@ -178,9 +178,27 @@ void COption::BuildControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(output);
     layout->addWidget(encoder);
+    layout->addWidget(BuildTagsGroup());
     layout->addWidget(batch);
     layout->addStretch(1);
     SetScrollingBody(*this, body, buttons);
+}
+
+QWidget* COption::BuildTagsGroup()
+{
+    auto* tags = new QGroupBox(QStringLiteral("Tags"), this);
+    m_id3v2Version = Named(new QComboBox(tags), 1130);
+    m_id3v2Version->addItem(QStringLiteral("ID3v2.4 (recommended)"), kId3v24);
+    m_id3v2Version->addItem(QStringLiteral("ID3v2.3 (older players and car stereos)"), kId3v23);
+    m_id3v2Version->setToolTip(
+        QStringLiteral("Every field of the Vorbis comment, the pictures and ReplayGain go into this tag.\n"
+                       "ID3v2.3 joins several values of a field with \"/\"."));
+    auto* label = Named(new QLabel(QStringLiteral("ID3v2 version:"), tags), 1131);
+    label->setBuddy(m_id3v2Version);
+    auto* row = new QHBoxLayout(tags);
+    row->addWidget(label);
+    row->addWidget(m_id3v2Version, 1);
+    return tags;
 }
 
 void COption::ShowSettings()
@@ -207,6 +225,7 @@ void COption::ShowSettings()
     m_jobs->setValue(m_settings.jobs >= 0 && m_settings.jobs <= kMaxJobs ? m_settings.jobs : 0);
     m_stopOnError->setChecked(m_settings.stopOnError != 0);
     m_skipExisting->setChecked(m_settings.ifExists == kIfExistsSkip);
+    m_id3v2Version->setCurrentIndex(m_id3v2Version->findData(m_settings.id3v2Version == kId3v23 ? kId3v23 : kId3v24));
 }
 
 QString COption::NoteText() const
@@ -264,5 +283,6 @@ void COption::accept()
     m_settings.jobs = m_jobs->value();
     m_settings.stopOnError = m_stopOnError->isChecked() ? 1 : 0;
     m_settings.ifExists = m_skipExisting->isChecked() ? kIfExistsSkip : kIfExistsNewName;
+    m_settings.id3v2Version = m_id3v2Version->currentData().toInt();
     QDialog::accept();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // COption: the modal "Options" dialog. It edits where the MP3 files go (beside each source, or
 // into one folder chosen with the folder chooser), the three encoder choices and how a batch
-// runs (files converted at once, stop at a failed file, skip existing MP3s), and can reset
+// runs (files converted at once, stop at a failed file, skip existing MP3s), the ID3v2 version
+// of the tags, and can reset
 // every setting to its default. OK stores the choices into the settings in memory; nothing is
 // written to Config.ini here (the application saves it when it closes). Reset deletes the file
 // and loads the defaults at once, also when the dialog is then cancelled. On a screen too small
@@ -56,6 +57,7 @@ Q_SIGNALS:
 
 private:
     void BuildControls();
+    QWidget* BuildTagsGroup();
     void ShowSettings();
     void ChooseFolder();
     void UpdateNote();
@@ -78,4 +80,5 @@ private:
     QSpinBox* m_jobs = nullptr; // 0 shows "Automatic"
     QCheckBox* m_stopOnError = nullptr;
     QCheckBox* m_skipExisting = nullptr;
+    QComboBox* m_id3v2Version = nullptr; // each item's data is its version
 };

@@ -23,6 +23,7 @@ const QString kLastFolderKey = QStringLiteral("LastDir");
 const QString kBitrateKey = QStringLiteral("LameBits");
 const QString kChannelModeKey = QStringLiteral("LameChannel");
 const QString kSampleRateKey = QStringLiteral("Freq");
+const QString kId3v2VersionKey = QStringLiteral("Id3v2Version");
 const QString kBatchSection = QStringLiteral("BATCH");
 const QString kJobsKey = QStringLiteral("Jobs");
 const QString kStopOnErrorKey = QStringLiteral("StopOnError");
@@ -93,6 +94,9 @@ bool LoadSettings(ConversionSettings& settings, const QString& path)
     settings.bitrateIndex = ReadIndex(ini, kMp3Section, kBitrateKey, kBitrateTable.size(), kDefaultBitrateIndex);
     settings.channelMode = ReadIndex(ini, kMp3Section, kChannelModeKey, CM_DUAL_CHANNEL + 1, CM_AUTOMATIC);
     settings.sampleRateIndex = ReadIndex(ini, kMp3Section, kSampleRateKey, kSampleRateTable.size(), 0);
+    settings.id3v2Version = ParseLeadingInt(ini.ReadString(kMp3Section, kId3v2VersionKey, QString())) == kId3v23
+                                ? kId3v23
+                                : kId3v24;
     settings.outputFolder = ini.ReadString(kOutputSection, kOutputFolderKey, DefaultOutputFolder());
     // A folder written by hand as a relative path means one below the home folder, wherever the
     // program was started from; it is saved back as the absolute path.
@@ -126,6 +130,7 @@ bool SaveSettings(const ConversionSettings& settings, const QString& path, QStri
     ini.WriteInt(kMp3Section, kBitrateKey, settings.bitrateIndex);
     ini.WriteInt(kMp3Section, kChannelModeKey, settings.channelMode);
     ini.WriteInt(kMp3Section, kSampleRateKey, settings.sampleRateIndex);
+    ini.WriteInt(kMp3Section, kId3v2VersionKey, settings.id3v2Version);
     ini.WriteInt(kBatchSection, kJobsKey, settings.jobs);
     ini.WriteInt(kBatchSection, kStopOnErrorKey, settings.stopOnError);
     ini.WriteInt(kBatchSection, kIfExistsKey, settings.ifExists);

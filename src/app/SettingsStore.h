@@ -16,7 +16,7 @@ QString SettingsFilePath();
 // passed over.
 QString DefaultOutputFolder();
 
-// Fills the nine stored fields of `settings` from the INI file at `path`; outputFormat is
+// Fills the ten stored fields of `settings` from the INI file at `path`; outputFormat is
 // left alone. Keys and defaults (used when a key is missing):
 //   [OUTPUT] SameAsSrc   -> sameAsSource     0
 //   [OUTPUT] DesDir      -> outputFolder     DefaultOutputFolder() (an empty value stays empty)
@@ -24,6 +24,7 @@ QString DefaultOutputFolder();
 //   [MP3]    LameBits    -> bitrateIndex     kDefaultBitrateIndex (11, 128 kbit/s)
 //   [MP3]    LameChannel -> channelMode      0 (automatic)
 //   [MP3]    Freq        -> sampleRateIndex  0 (automatic)
+//   [MP3]    Id3v2Version -> id3v2Version    4 (ID3v2.4; 3 gives ID3v2.3, anything else 4)
 //   [BATCH]  Jobs        -> jobs             0 (automatic)
 //   [BATCH]  StopOnError -> stopOnError      1
 //   [BATCH]  IfExists    -> ifExists         0 (a new " (n)" name)
@@ -35,7 +36,7 @@ QString DefaultOutputFolder();
 // exists but cannot be read; `settings` then holds the defaults.
 bool LoadSettings(ConversionSettings& settings, const QString& path = SettingsFilePath());
 
-// Writes the nine keys above into the INI file at `path`, in that order (the [BATCH] section
+// Writes the ten keys above into the INI file at `path`, in that order (the [BATCH] section
 // after the others), keeping everything else the file holds, and replaces the file atomically:
 // when anything fails the old file stays exactly as it was. Creates the file's folder when it is
 // missing. Returns false when the folder cannot be created, the existing file cannot be read (it

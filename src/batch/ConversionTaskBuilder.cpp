@@ -67,6 +67,7 @@ CConversionTask MakeConversionTask(const AudioFileInfo& info, const QString& sou
     job.genre = info.genre;
     job.date = info.date;
     job.comment = info.comment;
+    job.id3v2Version = settings.id3v2Version == kId3v23 ? kId3v23 : kId3v24;
     return job;
 }
 

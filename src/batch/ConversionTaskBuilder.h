@@ -26,7 +26,7 @@ std::uint64_t ExpectedSamples(std::uint64_t totalSamples, std::uint32_t sourceRa
                               std::uint32_t outputRate, std::uint32_t outputChannels);
 
 // A job for one probed source: format fields, output format, expected length, the encoder's
-// bit rate and channel mode, and the tag texts.
+// bit rate and channel mode, the tag texts and the ID3v2 version (2.4 unless 2.3 is asked for).
 CConversionTask MakeConversionTask(const AudioFileInfo& info, const QString& sourcePath, const QString& destinationPath,
                                    const ConversionSettings& settings);
 

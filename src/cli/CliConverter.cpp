@@ -51,6 +51,12 @@ const char kDescription[] =
     "(32-320 kbit/s at 32000 Hz and above, 8-160 at 16000 to 24000 Hz, 8-64 below), and the\n"
     "log says so.\n"
     "\n"
+    "The ID3v2 tag (2.4, or 2.3 with --id3v2 3) carries every field of the Vorbis comment:\n"
+    "the standard ones in their frames (COMPOSER in TCOM, DISCNUMBER in TPOS, ...), the others\n"
+    "as TXXX frames named by the field (REPLAYGAIN_TRACK_GAIN, ...), and its pictures\n"
+    "(METADATA_BLOCK_PICTURE, COVERART) as APIC frames; a damaged picture is left out and\n"
+    "the log says so.\n"
+    "\n"
     "Several files are converted at once, one per processor core, unless -j or the settings'\n"
     "Jobs say otherwise. When a file fails, the files converting beside it still run to their\n"
     "end but no other file starts (those are \"not started\"), unless -k. Files that are not\n"
@@ -171,6 +177,10 @@ int ParseOptions(const QStringList& arguments, Options& options)
                                        QStringLiteral("Sampling frequency: auto, 8000, 11025, 12000, 16000, 22050, "
                                                       "24000, 32000, 44100 or 48000."),
                                        QStringLiteral("hz"));
+    const QCommandLineOption id3v2(QStringLiteral("id3v2"),
+                                   QStringLiteral("ID3v2 version of the tags: 4 (2.4) or 3 (2.3, for older players; "
+                                                  "several values of a field joined with \"/\")."),
+                                   QStringLiteral("3|4"));
     const QCommandLineOption recursive({QStringLiteral("r"), QStringLiteral("recursive")},
                                        QStringLiteral("Include the sub-folders of folders."));
     const QCommandLineOption dryRun({QStringLiteral("n"), QStringLiteral("dry-run")},
@@ -191,8 +201,8 @@ int ParseOptions(const QStringList& arguments, Options& options)
         QStringLiteral("Write what became of every file to <file>, as JSON; \"-\" for standard output (the "
                        "log then goes to standard error)."),
         QStringLiteral("file"));
-    parser.addOptions({outputDir, sameAsSource, bitrate, channels, frequency, recursive, jobs, keepGoing, skipExisting,
-                       report, dryRun, quiet, help, version});
+    parser.addOptions({outputDir, sameAsSource, bitrate, channels, frequency, id3v2, recursive, jobs, keepGoing,
+                       skipExisting, report, dryRun, quiet, help, version});
     parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("Ogg Vorbis files or folders."),
                                  QStringLiteral("PATH..."));
 
@@ -255,6 +265,14 @@ int ParseOptions(const QStringList& arguments, Options& options)
             return kExitUsage;
         }
         s.jobs = count;
+    }
+    if (parser.isSet(id3v2)) {
+        const QString text = parser.value(id3v2);
+        if (text != QStringLiteral("3") && text != QStringLiteral("4")) {
+            PrintUsageError(QStringLiteral("invalid value for --id3v2: %1 (see --help)").arg(text));
+            return kExitUsage;
+        }
+        s.id3v2Version = text == QStringLiteral("3") ? kId3v23 : kId3v24;
     }
     if (parser.isSet(keepGoing))
         s.stopOnError = 0;

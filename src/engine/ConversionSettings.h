@@ -28,6 +28,10 @@ inline constexpr std::int32_t kIfExistsNewName = 0; // the new file gets a " (n)
 inline constexpr std::int32_t kIfExistsSkip = 1;    // the job is skipped
 // Files converted at once (ConversionSettings::jobs): 0 automatic, else 1 to this.
 inline constexpr int kMaxJobs = 16;
+// The ID3v2 versions a tag is written in (ConversionSettings::id3v2Version): 2.4 or, for older
+// players, 2.3.
+inline constexpr std::int32_t kId3v23 = 3;
+inline constexpr std::int32_t kId3v24 = 4;
 
 struct ConversionSettings {
     std::int32_t sameAsSource = 0; // 1: each MP3 beside its source, 0: into outputFolder
@@ -43,6 +47,7 @@ struct ConversionSettings {
     std::int32_t jobs = 0;
     std::int32_t stopOnError = 1;
     std::int32_t ifExists = kIfExistsNewName;
+    std::int32_t id3v2Version = kId3v24; // kId3v23 or kId3v24
 
     // Bit rate of bitrateIndex; an index outside the table gives the default.
     int BitrateKbps() const

@@ -25,6 +25,7 @@ struct CConversionTask {
     int bitrateKbps = kBitrateTable[kDefaultBitrateIndex];
     std::int16_t channelMode = CM_AUTOMATIC;
     QString artist, albumArtist, album, track, title, genre, date, comment;
+    std::int32_t id3v2Version = kId3v24; // the ID3v2 tag's version: kId3v23 or kId3v24
     // Set when the probe found that the source cannot be converted (not Ogg Vorbis, unreadable):
     // the batch skips the job and says why ("not Ogg Vorbis: Ogg Opus").
     bool unconvertible = false;

@@ -111,7 +111,12 @@ bool EncodeMp3(JobContext& job)
     if (const QString note = BitrateAdjustmentNote(task.bitrateKbps, task.outputSampleRate); !note.isEmpty())
         job.Log(note, LOG_INFO);
 
-    const Mp3TagBytes tags = RenderMp3Tags(task);
+    // The whole comment is read now: the file list keeps only the eight texts.
+    const Mp3TagBytes tags = RenderMp3Tags(task, task.sourceTagFlags & TF_VORBIS_COMMENT
+                                                     ? ReadSourceComment(task.sourcePath).value_or(CommentEntries())
+                                                     : CommentEntries());
+    for (const QString& note : tags.notes)
+        job.Log(note, LOG_INFO);
     FileCloser out;
     out.file = job.output.OpenStream();
     if (!out.file) {

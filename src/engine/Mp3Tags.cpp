@@ -1,12 +1,14 @@
 #include "Mp3Tags.h"
 
+#include "Id3v23Frames.h"
+#include "Id3v2CommentFrames.h"
 #include "engine/NumberText.h"
-
-#include <QList>
 
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/textidentificationframe.h>
+
+#include <mutex>
 
 namespace {
 
@@ -86,15 +88,28 @@ void WriteId3v2Frames(const CConversionTask& job, TagLib::ID3v2::Tag& tag)
 
 } // namespace
 
-Mp3TagBytes RenderMp3Tags(const CConversionTask& job)
+Mp3TagBytes RenderMp3Tags(const CConversionTask& job, const CommentEntries& comment)
 {
     if (!(job.sourceTagFlags & TF_VORBIS_COMMENT))
         return {};
+    Mp3TagBytes tags;
     TagLib::ID3v1::Tag id3v1;
     WriteId3v1Fields(job, id3v1);
+    const TagLib::ByteVector v1 = id3v1.render();
+
+    // TagLib fills some of its tables on first use without a lock (the involved-people roles
+    // of its property map), so the ID3v2 tags of jobs that run side by side are built one at a
+    // time.
+    static std::mutex taglibTables;
+    const std::lock_guard lock(taglibTables);
     TagLib::ID3v2::Tag id3v2;
     WriteId3v2Frames(job, id3v2);
-    const TagLib::ByteVector v1 = id3v1.render();
-    const TagLib::ByteVector v2 = id3v2.render(TagLib::ID3v2::v4);
-    return {QByteArray(v2.data(), qsizetype(v2.size())), QByteArray(v1.data(), qsizetype(v1.size()))};
+    AddCommentFrames(comment, id3v2, tags.notes);
+    const bool v23 = job.id3v2Version == kId3v23;
+    if (v23)
+        AdaptFramesToId3v23(id3v2);
+    const TagLib::ByteVector v2 = id3v2.render(v23 ? TagLib::ID3v2::v3 : TagLib::ID3v2::v4);
+    tags.id3v2 = QByteArray(v2.data(), qsizetype(v2.size()));
+    tags.id3v1 = QByteArray(v1.data(), qsizetype(v1.size()));
+    return tags;
 }

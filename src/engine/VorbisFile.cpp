@@ -53,11 +53,21 @@ std::vector<unsigned char> VorbisFile::ReadTail()
 
 VorbisFile::OpenResult VorbisFile::Open(const QString& path)
 {
+    return OpenWith(path, ov_open_callbacks);
+}
+
+VorbisFile::OpenResult VorbisFile::OpenHeaders(const QString& path)
+{
+    return OpenWith(path, ov_test_callbacks);
+}
+
+VorbisFile::OpenResult VorbisFile::OpenWith(const QString& path, OpenFunction open)
+{
     m_file = OpenRegularReadStream(path);
     if (!m_file)
         return OpenResult::CannotOpenFile;
     m_selection = std::make_unique<OggStreamSelection>(m_file);
-    if (ov_open_callbacks(m_selection.get(), &m_vf, nullptr, 0, kSelectedCallbacks) < 0) {
+    if (open(m_selection.get(), &m_vf, nullptr, 0, kSelectedCallbacks) < 0) {
         ov_clear(&m_vf); // safe after a failed open: the library has zeroed the state
         return OpenResult::NotVorbis;
     }

@@ -24,6 +24,9 @@ public:
     // devices) are refused as CannotOpenFile. A file that multiplexes several streams is read
     // as its first Vorbis stream (OggStreamSelection).
     OpenResult Open(const QString& path);
+    // The same, reading only the first stream's headers (its comment among them): enough for
+    // ov_info and ov_comment of link -1, not for decoding or lengths.
+    OpenResult OpenHeaders(const QString& path);
     OggVorbis_File* Handle() { return &m_vf; }
 
     // True when the file ends with a complete Ogg page that closes its stream. A file cut
@@ -32,6 +35,8 @@ public:
     bool EndsWithStreamEnd();
 
 private:
+    using OpenFunction = int (*)(void*, OggVorbis_File*, const char*, long, ov_callbacks);
+    OpenResult OpenWith(const QString& path, OpenFunction open);
     // The last bytes the library reads, enough for their last Ogg page; empty when they cannot
     // be read.
     std::vector<unsigned char> ReadTail();

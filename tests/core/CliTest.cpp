@@ -6,6 +6,7 @@
 #include "TmpfsMount.h"
 
 #include <QFile>
+#include <QJsonObject>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +76,37 @@ TEST_F(Cli, SettingsFileGivesTheDefaults)
     EXPECT_NEAR(ReadMp3Properties(Path(QStringLiteral("o/song.mp3"))).bitrate, 64000, 1000);
 }
 
+TEST_F(Cli, TheId3v2VersionComesFromTheSettingsUnlessGiven)
+{
+    const QString song = WriteOgg(QStringLiteral("song.ogg"));
+    const struct {
+        const char* settings; // Config.ini
+        QStringList arguments;
+        const char* version; // of the MP3's ID3v2 tag
+    } cases[] = {
+        {"", {}, "2.4"},
+        {"[MP3]\nId3v2Version=3\n", {}, "2.3"},
+        {"[MP3]\nId3v2Version=3\n", {QStringLiteral("--id3v2"), QStringLiteral("4")}, "2.4"},
+        {"[MP3]\nId3v2Version=4\n", {QStringLiteral("--id3v2"), QStringLiteral("3")}, "2.3"},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings + c.arguments.join(u' ').toStdString());
+        QDir().mkpath(Path(QStringLiteral("config/Quillvane")));
+        QFile ini(Path(QStringLiteral("config/Quillvane/Config.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(c.settings);
+        ini.close();
+        const QString out = Path(QStringLiteral("out%1").arg(++run));
+        const CliResult r = RunCli(c.arguments + QStringList{QStringLiteral("-o"), out, song});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QJsonObject tags = ReadId3Tags(out + QStringLiteral("/song.mp3"));
+        EXPECT_EQ(tags[QStringLiteral("id3v2")].toObject()[QStringLiteral("version")].toString(),
+                  QLatin1String(c.version));
+    }
+    EXPECT_TRUE(RunCli({QStringLiteral("--help")}).out.contains(QStringLiteral("--id3v2 <3|4>")));
+}
+
 TEST_F(Cli, BadInputGetsAClearMessageAndTheRightStatus)
 {
     const QString good = WriteOgg(QStringLiteral("good.ogg"));
@@ -114,6 +146,7 @@ TEST_F(Cli, BadInputGetsAClearMessageAndTheRightStatus)
         {{QStringLiteral("-f"), QStringLiteral("44000"), good}, 2, QStringLiteral("invalid value for --frequency")},
         {{QStringLiteral("-j"), QStringLiteral("17"), good}, 2, QStringLiteral("invalid value for --jobs: 17")},
         {{QStringLiteral("-j"), QStringLiteral("two"), good}, 2, QStringLiteral("invalid value for --jobs: two")},
+        {{QStringLiteral("--id3v2"), QStringLiteral("2.3"), good}, 2, QStringLiteral("invalid value for --id3v2: 2.3")},
         {{QStringLiteral("--report"), Path(QStringLiteral("nowhere/r.json")), good},
          2,
          QStringLiteral("cannot write the report to %1: No such file or directory")

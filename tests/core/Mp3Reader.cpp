@@ -1,5 +1,6 @@
 #include "Mp3Reader.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStringList>
@@ -43,6 +44,38 @@ QJsonObject ReadId3Tags(const QString& path)
     if (!python.waitForFinished(60000))
         return {};
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+QStringList Id3v2FrameLines(const QJsonObject& tags)
+{
+    QStringList lines;
+    const QJsonArray frames = tags[QStringLiteral("id3v2")].toObject()[QStringLiteral("list")].toArray();
+    for (const QJsonValue& value : frames) {
+        const QJsonObject frame = value.toObject();
+        QString key = frame[QStringLiteral("id")].toString();
+        if (const QString description = frame[QStringLiteral("desc")].toString(); !description.isEmpty())
+            key += u':' + description;
+        if (frame.contains(QStringLiteral("owner")))
+            key += u':' + frame[QStringLiteral("owner")].toString();
+        QStringList values;
+        if (frame.contains(QStringLiteral("sha256"))) {
+            values << QStringLiteral("%1 %2 %3")
+                          .arg(frame[QStringLiteral("type")].toInt())
+                          .arg(frame[QStringLiteral("mime")].toString(), frame[QStringLiteral("sha256")].toString());
+        } else if (frame.contains(QStringLiteral("people"))) {
+            for (const QJsonValue& pair : frame[QStringLiteral("people")].toArray())
+                values << pair.toArray()[0].toString() + u'=' + pair.toArray()[1].toString();
+        } else if (frame.contains(QStringLiteral("data"))) {
+            values << frame[QStringLiteral("data")].toString();
+        } else if (frame.contains(QStringLiteral("url"))) {
+            values << frame[QStringLiteral("url")].toString();
+        } else {
+            for (const QJsonValue& text : frame[QStringLiteral("text")].toArray())
+                values << text.toString();
+        }
+        lines << key + QStringLiteral(" = ") + values.join(QStringLiteral(" | "));
+    }
+    return lines;
 }
 
 bool DecodeMp3(const QString& path, std::vector<float>* samples)

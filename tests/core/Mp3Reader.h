@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 struct Mp3Properties {
@@ -25,6 +26,12 @@ Mp3Properties ReadMp3Properties(const QString& path);
 // "frames": {ID: text}}, "id3v1": null | {"title", "artist", "album", "year", "comment",
 // "track", "genre"}}.
 QJsonObject ReadId3Tags(const QString& path);
+
+// The ID3v2 frames of ReadId3Tags' result, one line each in the file's order: "ID = values"
+// with the values joined by " | "; "ID:description" for frames that have one (TXXX, COMM,
+// USLT, WXXX, APIC), "UFID:owner = data", people as "role=name", pictures as
+// "type mime sha256-of-the-bytes".
+QStringList Id3v2FrameLines(const QJsonObject& tags);
 
 // Decodes with mpg123 (gapless, so encoder delay and padding are removed): interleaved floats.
 // Returns false when mpg123 refuses the file.

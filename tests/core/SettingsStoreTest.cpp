@@ -68,6 +68,7 @@ ConversionSettings Defaults()
     settings.jobs = 0;
     settings.stopOnError = 1;
     settings.ifExists = kIfExistsNewName;
+    settings.id3v2Version = kId3v24;
     return settings;
 }
 
@@ -85,6 +86,7 @@ ConversionSettings Garbage()
     settings.jobs = 9;
     settings.stopOnError = 7;
     settings.ifExists = 5;
+    settings.id3v2Version = 7;
     return settings;
 }
 
@@ -99,6 +101,7 @@ void ExpectStoredFieldsEqual(const ConversionSettings& actual, const ConversionS
     EXPECT_EQ(actual.jobs, expected.jobs);
     EXPECT_EQ(actual.stopOnError, expected.stopOnError);
     EXPECT_EQ(actual.ifExists, expected.ifExists);
+    EXPECT_EQ(actual.id3v2Version, expected.id3v2Version);
 }
 
 TEST_F(SettingsStoreTest, Folders)
@@ -181,6 +184,11 @@ TEST_F(SettingsStoreTest, LoadChecksEveryValue)
         {"StopOnError empty", "[BATCH]\nStopOnError=\n", [](ConversionSettings&) {}},
         {"IfExists 2", "[BATCH]\nIfExists=2\n", [](ConversionSettings&) {}},
         {"batch keys under MP3", "[MP3]\nJobs=3\nStopOnError=0\nIfExists=1\n", [](ConversionSettings&) {}},
+        {"Id3v2Version 3", "[MP3]\nId3v2Version=3\n", [](ConversionSettings& s) { s.id3v2Version = kId3v23; }},
+        {"Id3v2Version 4", "[MP3]\nId3v2Version=4\n", [](ConversionSettings&) {}},
+        {"Id3v2Version 2", "[MP3]\nId3v2Version=2\n", [](ConversionSettings&) {}},
+        {"Id3v2Version 2.3", "[MP3]\nId3v2Version=2.3\n", [](ConversionSettings&) {}},
+        {"Id3v2Version 65539", "[MP3]\nId3v2Version=65539\n", [](ConversionSettings&) {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,6 +243,7 @@ TEST_F(SettingsStoreTest, HandWrittenFileIsReadAndKeptOnSave)
     settings.jobs = 2;
     settings.stopOnError = 0;
     settings.ifExists = kIfExistsSkip;
+    settings.id3v2Version = kId3v23;
     ASSERT_TRUE(SaveSettings(settings, path));
     EXPECT_EQ(ReadFile(path), QByteArray("; written by hand\n"
                                          "[output]\n"
@@ -249,6 +258,7 @@ TEST_F(SettingsStoreTest, HandWrittenFileIsReadAndKeptOnSave)
                                          "lamebits=16\n"
                                          "LameChannel=3\n"
                                          "Freq=8\n"
+                                         "Id3v2Version=3\n"
                                          "# note\n"
                                          "\n"
                                          "[BATCH]\n"
@@ -277,6 +287,7 @@ TEST_F(SettingsStoreTest, SaveIntoMissingFolder)
                                          "LameBits=11\n"
                                          "LameChannel=0\n"
                                          "Freq=5\n"
+                                         "Id3v2Version=4\n"
                                          "\n"
                                          "[BATCH]\n"
                                          "Jobs=0\n"

@@ -139,6 +139,32 @@ TEST_F(OptionTest, TheBatchChoicesAreShownAndStored)
     EXPECT_EQ(Control<QSpinBox>(COption(m_settings, IniPath()), 1100)->maximum(), 16);
 }
 
+TEST_F(OptionTest, TheId3v2VersionIsShownAndStored)
+{
+    m_settings.outputFolder = QStringLiteral("/out/");
+    const struct {
+        std::int32_t stored; // in the settings when the dialog opens
+        const char* shown;   // the item it shows
+        const char* chosen;  // the item chosen before OK
+        std::int32_t result; // in the settings after OK
+    } cases[] = {
+        {kId3v24, "ID3v2.4 (recommended)", "ID3v2.3 (older players and car stereos)", kId3v23},
+        {kId3v23, "ID3v2.3 (older players and car stereos)", "ID3v2.4 (recommended)", kId3v24},
+        {9, "ID3v2.4 (recommended)", "ID3v2.4 (recommended)", kId3v24}, // a value no file gives
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        m_settings.id3v2Version = c.stored;
+        COption dialog(m_settings, IniPath());
+        auto* version = Control<QComboBox>(dialog, 1130);
+        EXPECT_EQ(version->currentText(), QLatin1String(c.shown));
+        EXPECT_EQ(Control<QLabel>(dialog, 1131)->text(), QStringLiteral("ID3v2 version:"));
+        version->setCurrentText(QLatin1String(c.chosen));
+        Control<QPushButton>(dialog, 1)->click();
+        EXPECT_EQ(m_settings.id3v2Version, c.result);
+    }
+}
+
 TEST_F(OptionTest, AnEmptyFolderIsRefusedAndCancelKeepsTheSettings)
 {
     m_settings.outputFolder.clear();
@@ -193,6 +219,7 @@ TEST_F(OptionTest, ResetDeletesTheFileAndPutsTheDefaultsInEffectEvenAfterCancel)
     m_settings.bitrateIndex = 16;
     m_settings.sameAsSource = 1;
     m_settings.lastFolder = QStringLiteral("/music");
+    m_settings.id3v2Version = kId3v23;
     COption dialog(m_settings, IniPath());
     int resets = 0;
     QObject::connect(&dialog, &COption::settingsReset, [&] { ++resets; });
@@ -208,6 +235,8 @@ TEST_F(OptionTest, ResetDeletesTheFileAndPutsTheDefaultsInEffectEvenAfterCancel)
     EXPECT_FALSE(QFile::exists(IniPath()));
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(m_settings.bitrateIndex, 11);
+    EXPECT_EQ(m_settings.id3v2Version, kId3v24);
+    EXPECT_EQ(Control<QComboBox>(dialog, 1130)->currentText(), QStringLiteral("ID3v2.4 (recommended)"));
     EXPECT_EQ(m_settings.sameAsSource, 0);
     EXPECT_EQ(m_settings.lastFolder, QString());
     EXPECT_EQ(m_settings.outputFolder, DefaultOutputFolder());
@@ -239,6 +268,7 @@ TEST_F(OptionTest, TheNoteSaysWhichBitRateTheEncoderUsesWhenTheFrequencyLacksThe
     ASSERT_TRUE(body);
     EXPECT_EQ(body->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(body->horizontalScrollBar()->maximum(), 0);
+    QDir().mkpath(QStringLiteral(QV_SCREENSHOT_DIR));
     EXPECT_TRUE(dialog.grab().save(QStringLiteral(QV_SCREENSHOT_DIR "/options.png")));
 }
 
