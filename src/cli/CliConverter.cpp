@@ -7,6 +7,7 @@
 #include "batch/BatchReport.h"
 #include "batch/BatchRun.h"
 #include "batch/ConversionTaskBuilder.h"
+#include "batch/NamePattern.h"
 #include "engine/DestinationFile.h"
 #include "engine/FileNameCodec.h"
 #include "engine/Mp3Bitrates.h"
@@ -32,9 +33,9 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 const char kDescription[] =
-    "Converts Ogg Vorbis files into MP3 files: constant bit rate, ID3v1 and ID3v2 tags from the\n"
-    "Vorbis comment, and never an overwritten file (an existing song.mp3 makes the new one\n"
-    "\"song (2).mp3\").\n"
+    "Converts Ogg Vorbis files into MP3 files: constant bit rate (or variable, --vbr), ID3v1\n"
+    "and ID3v2 tags from the Vorbis comment, and never an overwritten file (an existing\n"
+    "song.mp3 makes the new one \"song (2).mp3\").\n"
     "\n"
     "PATH is an Ogg Vorbis file, whatever its name, or a folder, whose .ogg and .oga files are\n"
     "converted (with -r, those of its sub-folders too). A PATH that starts with \"-\" goes after\n"
@@ -49,6 +50,14 @@ const char kDescription[] =
     "chosen frequency: a bit rate that MP3 lacks at it gives way to the nearest one it has\n"
     "(32-320 kbit/s at 32000 Hz and above, 8-160 at 16000 to 24000 Hz, 8-64 below), and the\n"
     "log says so.\n"
+    "\n"
+    "A name pattern (--name) makes each MP3's name, and sub-folders where it holds \"/\", from\n"
+    "the fields {name} (the source's name), {artist} {albumartist} {album} {title} {track}\n"
+    "(two digits) {disc} {date} {year} {genre}. In the values \"/\" and \\ : * ? \" < > | become\n"
+    "\"_\"; an empty field gives \"Unknown Artist\", \"Unknown Album\", ... (an empty title the\n"
+    "source's name, an empty track 00). \"{artist}/{album}/{track} {title}\" gives, say,\n"
+    "\"Bar Artist/Alb/01 AC_DC_ Live.mp3\". With --keep-folders these come after the\n"
+    "source's sub-folder.\n"
     "\n"
     "Several files are converted at once, one per processor core, unless -j or the settings'\n"
     "Jobs say otherwise. When a file fails, the files converting beside it still run to their\n"
@@ -143,6 +152,14 @@ int ParseJobs(const QString& text)
     return ok && jobs >= 0 && jobs <= kMaxJobs ? jobs : -1;
 }
 
+// A value of LAME's 0..9 scales; -1 for anything else.
+int ParseScale(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value >= 0 && value <= kMaxQuality ? value : -1;
+}
+
 // Why a report could not be written at `path` later, checked before any work: its folder
 // must exist, and the name must not be a folder. Empty when it can be.
 QString ReportPathProblem(const QString& path)
@@ -196,8 +213,25 @@ int ParseOptions(const QStringList& arguments, Options& options)
     const QCommandLineOption report(QStringLiteral("report"),
                                     QStringLiteral("Write what became of every file to <file>, as JSON."),
                                     QStringLiteral("file"));
-    parser.addOptions({outputDir, sameAsSource, bitrate, channels, frequency, recursive, jobs, keepGoing, skipExisting,
-                       report, dryRun, quiet, help, version});
+    const QCommandLineOption vbr(QStringLiteral("vbr"),
+                                 QStringLiteral("Variable bit rate at quality <q>: 0 (best) to 9 (smallest); "
+                                                "2 averages about 190 kbit/s."),
+                                 QStringLiteral("q"));
+    const QCommandLineOption quality(QStringLiteral("quality"),
+                                     QStringLiteral("The encoder's algorithm quality: 0 (best, slowest) to 9 "
+                                                    "(fastest, the default); 5 normal, 2 high."),
+                                     QStringLiteral("n"));
+    const QCommandLineOption keepTime(QStringLiteral("keep-time"),
+                                      QStringLiteral("Give each MP3 its source's modification time."));
+    const QCommandLineOption keepFolders(QStringLiteral("keep-folders"),
+                                         QStringLiteral("With -r, put each MP3 into the same sub-folder of the "
+                                                        "output folder as its source below the folder named."));
+    const QCommandLineOption name(QStringLiteral("name"),
+                                  QStringLiteral("Name the MP3s by <pattern>, such as \"{artist}/{album}/{track} "
+                                                 "{title}\" (see below); \"\" for the source's name."),
+                                  QStringLiteral("pattern"));
+    parser.addOptions({outputDir, sameAsSource, bitrate, vbr, quality, channels, frequency, recursive, keepFolders,
+                       name, keepTime, jobs, keepGoing, skipExisting, report, dryRun, quiet, help, version});
     parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("Ogg Vorbis files or folders."),
                                  QStringLiteral("PATH..."));
 
@@ -253,6 +287,40 @@ int ParseOptions(const QStringList& arguments, Options& options)
         }
         choice.field = std::int16_t(choice.index);
     }
+    if (parser.isSet(bitrate) && parser.isSet(vbr)) {
+        PrintUsageError(QStringLiteral("--bitrate and --vbr exclude each other"));
+        return kExitUsage;
+    }
+    if (parser.isSet(bitrate))
+        s.encodingMode = kEncodingCbr;
+    const struct {
+        const QCommandLineOption& option;
+        std::int16_t& field;
+    } scales[] = {{vbr, s.vbrQuality}, {quality, s.quality}};
+    for (const auto& scale : scales) {
+        if (!parser.isSet(scale.option))
+            continue;
+        const int value = ParseScale(parser.value(scale.option));
+        if (value < 0) {
+            PrintUsageError(QStringLiteral("invalid value for --%1: %2 (see --help)")
+                                .arg(scale.option.names().constLast(), parser.value(scale.option)));
+            return kExitUsage;
+        }
+        scale.field = std::int16_t(value);
+    }
+    if (parser.isSet(vbr))
+        s.encodingMode = kEncodingVbr;
+    if (parser.isSet(name)) {
+        if (const QString error = NamePatternError(parser.value(name)); !error.isEmpty()) {
+            PrintUsageError(QStringLiteral("invalid value for --name: %1").arg(error));
+            return kExitUsage;
+        }
+        s.namePattern = parser.value(name);
+    }
+    if (parser.isSet(keepTime))
+        s.keepTime = 1;
+    if (parser.isSet(keepFolders))
+        s.keepFolders = 1;
     if (parser.isSet(jobs)) {
         const int count = ParseJobs(parser.value(jobs));
         if (count < 0) {
@@ -382,7 +450,7 @@ private:
                     m_outlet.PrintError(QStringLiteral("no Ogg Vorbis files in %1").arg(given));
                 for (const QString& file : found)
                     if (Running())
-                        Probe(file, false, probed);
+                        Probe(file, false, probed, path);
             } else {
                 Probe(path, true, probed);
             }
@@ -390,10 +458,12 @@ private:
         return allFound;
     }
 
-    // Files that cannot be converted stay: the batch skips them, saying why.
-    void Probe(const QString& path, bool named, std::vector<ProbedFile>& probed)
+    // Files that cannot be converted stay: the batch skips them, saying why. `root` is the
+    // folder whose scan found the file.
+    void Probe(const QString& path, bool named, std::vector<ProbedFile>& probed, const QString& root = QString())
     {
         probed.push_back({path, ProbeFile(path, named)});
+        probed.back().info.loadRoot = root;
     }
 
     // Prints each source, the MP3 it would become and any bit-rate change; false when an
@@ -423,7 +493,9 @@ private:
             const QString destination = PreviewUniquePath(task.destinationPath, &taken);
             taken.insert(destination);
             m_outlet.Print(QStringLiteral("%1 -> %2").arg(task.sourcePath, destination));
-            if (const QString note = BitrateAdjustmentNote(task.bitrateKbps, task.outputSampleRate); !note.isEmpty())
+            if (const QString note = task.vbr ? QString()
+                                              : BitrateAdjustmentNote(task.bitrateKbps, task.outputSampleRate);
+                !note.isEmpty())
                 m_outlet.Print(QStringLiteral("  ") + note);
         }
         return ok;

@@ -83,17 +83,20 @@ private:
         for (const QString& path : ScanFolder(folder, recursive)) {
             if (Cancelled())
                 return;
-            Add(path);
+            Add(path, folder);
         }
     }
 
-    void Add(const QString& path)
+    // Probes `path` into the next row; `root` is the folder whose scan found it (empty for a
+    // file added by itself).
+    void Add(const QString& path, const QString& root = QString())
     {
         if (Cancelled())
             return;
         if (m_batch.empty())
             m_batchStart = std::chrono::steady_clock::now();
         m_batch.push_back(m_probe(path));
+        m_batch.back().info.loadRoot = root;
         m_lastPath = path;
         const bool due = !m_handedOver || int(m_batch.size()) >= m_batching.maxRows ||
                          std::chrono::steady_clock::now() - m_batchStart >= m_batching.maxWait;

@@ -88,7 +88,7 @@ TEST_F(MainWindowTest, TheFirstRunOpensMaximizedOnComputerWithTheDefaults)
     EXPECT_TRUE(window->close());
     QFile ini(ConfigIni());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ini.readAll().count('='), 9);
+    EXPECT_EQ(ini.readAll().count('='), 15);
 }
 
 TEST_F(MainWindowTest, ADamagedProfileStartsCleanlyWithTheDefaults)
