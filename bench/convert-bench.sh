@@ -154,14 +154,14 @@ PY
 # ratios are measured side by side on a shared machine; CPU time (user + system) beside the wall
 # time, since it is less moved by other load.
 encoding_case() {
-  local dir o="$work/out-encoding" args=() names=() i=0
+  local dir o="$work/out-encoding" args=() i=0
   dir=$(corpus 44100)
   local variants=("" "--quality 5" "--quality 2" "--vbr 2" "--vbr 2 --quality 5" "--vbr 2 --quality 2"
                   "--vbr 0 --quality 2" "--vbr 5 --quality 2")
+  local labels=("CBR 128 q9 (default)" "CBR 128 q5" "CBR 128 q2" "VBR V2 q9" "VBR V2 q5" "VBR V2 q2"
+                "VBR V0 q2" "VBR V5 q2")
   for v in "${variants[@]}"; do
-    i=$((i + 1))
-    names+=("${v:-default}")
-    args+=(-n "${v:-default}" "$cli -q -j 1 $v -o $o/$i $dir/*.ogg")
+    args+=(-n "${labels[$i]}" "$cli -q -j 1 $v -o $o/$((i += 1)) $dir/*.ogg")
   done
   echo "== encoding (one file at a time)"
   hyperfine --style basic --warmup 1 --runs "${RUNS:-5}" --export-json "$work/bench-encoding.json" \
