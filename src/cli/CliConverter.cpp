@@ -228,7 +228,7 @@ int ParseOptions(const QStringList& arguments, Options& options)
                                                         "output folder as its source below the folder named."));
     const QCommandLineOption name(QStringLiteral("name"),
                                   QStringLiteral("Name the MP3s by <pattern>, such as \"{artist}/{album}/{track} "
-                                                 "{title}\" (see below); \"\" for the source's name."),
+                                                 "{title}\" (see above); \"\" for the source's name."),
                                   QStringLiteral("pattern"));
     parser.addOptions({outputDir, sameAsSource, bitrate, vbr, quality, channels, frequency, recursive, keepFolders,
                        name, keepTime, jobs, keepGoing, skipExisting, report, dryRun, quiet, help, version});
