@@ -9,6 +9,9 @@
 #             quillvane-cli; then the peak resident memory of quillvane-cli -j 2
 #   quality   SNR of quillvane-cli's, oggdec | lame's and ffmpeg's MP3 of one plain file
 #             against the Ogg source (bench/snr.py)
+#   encoding  what the encoder's quality levels (--quality 9, 5, 2) and VBR (--vbr 2 and 0 at
+#             each level) cost: wall and CPU (user + system) time, realtime factor, average
+#             bit rate, each against the default (CBR 128 kbit/s, quality 9), one file at a time
 # plain, resample and downmix convert one file at a time (-j 1), as the reference loops do.
 # Speed cases print each contender's median wall time and "quillvane-cli / REFERENCE = RATIO":
 # below 1 means quillvane-cli is faster (the goals against oggdec | lame: 0.80 or below one
@@ -26,7 +29,7 @@ files=${1:-12}
 seconds=${2:-60}
 shift $(( $# > 2 ? 2 : $# ))
 cases=("$@")
-[[ $# -gt 0 ]] || cases=(plain resample downmix jobs quality)
+[[ $# -gt 0 ]] || cases=(plain resample downmix jobs quality encoding)
 bin=build/default
 work=build/bench
 for tool in hyperfine oggdec sox lame ffmpeg mpg123; do
@@ -147,6 +150,44 @@ PY
   echo "  load average after the case: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
+# The encoder's quality levels and VBR against the default, all in one hyperfine run so that the
+# ratios are measured side by side on a shared machine; CPU time (user + system) beside the wall
+# time, since it is less moved by other load.
+encoding_case() {
+  local dir o="$work/out-encoding" args=() i=0
+  dir=$(corpus 44100)
+  local variants=("" "--quality 5" "--quality 2" "--vbr 2" "--vbr 2 --quality 5" "--vbr 2 --quality 2"
+                  "--vbr 0 --quality 2" "--vbr 5 --quality 2")
+  local labels=("CBR 128 q9 (default)" "CBR 128 q5" "CBR 128 q2" "VBR V2 q9" "VBR V2 q5" "VBR V2 q2"
+                "VBR V0 q2" "VBR V5 q2")
+  for v in "${variants[@]}"; do
+    args+=(-n "${labels[$i]}" "$cli -q -j 1 $v -o $o/$((i += 1)) $dir/*.ogg")
+  done
+  echo "== encoding (one file at a time)"
+  hyperfine --style basic --warmup 1 --runs "${RUNS:-5}" --export-json "$work/bench-encoding.json" \
+    --prepare "rm -rf $o" "${args[@]}" >/dev/null
+  # The average bit rate of each variant's files, from their sizes.
+  local sizes=()
+  for j in $(seq 1 "$i"); do
+    rm -rf "$o" && "$cli" -q -j 1 ${variants[$((j - 1))]} -o "$o/$j" "$dir"/*.ogg
+    sizes+=("$(du -cb "$o/$j"/*.mp3 | tail -1 | cut -f1)")
+  done
+  /usr/bin/python3 - "$work/bench-encoding.json" "$files" "$seconds" "${sizes[@]}" <<'PY'
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+audio = int(sys.argv[2]) * float(sys.argv[3])
+sizes = [int(x) for x in sys.argv[4:]]
+base = results[0]
+base_cpu = base["user"] + base["system"]
+print(f"  {'':<22} {'wall s':>7} {'cpu s':>7} {'realtime':>9} {'kbit/s':>7} {'wall/default':>13} {'cpu/default':>12}")
+for r, size in zip(results, sizes):
+    cpu = r["user"] + r["system"]
+    print(f"  {r['command']:<22} {r['median']:7.2f} {cpu:7.2f} {audio / r['median']:8.1f}x"
+          f" {size * 8 / audio / 1000:7.0f} {r['median'] / base['median']:13.2f} {cpu / base_cpu:12.2f}")
+PY
+  echo "  load average after the case: $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
 for c in "${cases[@]}"; do
   case $c in
     plain)    run_case plain "$(corpus 44100)" "-j 1" "oggdec|lame" "$oggdec_lame" ffmpeg "$ffmpeg_cmd" ;;
@@ -156,6 +197,7 @@ for c in "${cases[@]}"; do
                 "sox channels|lame" 'sox "$f" -t wav - channels 1 | lame '"$lame_args"' - "$o"' ;;
     jobs)     jobs_case ;;
     quality)  quality ;;
-    *) echo "unknown case $c (plain, resample, downmix, jobs, quality)" >&2; exit 2 ;;
+    encoding) encoding_case ;;
+    *) echo "unknown case $c (plain, resample, downmix, jobs, quality, encoding)" >&2; exit 2 ;;
   esac
 done

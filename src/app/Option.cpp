@@ -1,6 +1,7 @@
 #include "Option.h"
 
 #include "SettingsStore.h"
+#include "batch/NamePattern.h"
 #include "engine/Mp3Bitrates.h"
 #include "widgets/FolderDialog.h"
 #include "widgets/MessageBoxes.h"
@@ -16,9 +17,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,6 +87,32 @@ const QStringList& COption::ChannelModeItems()
     return items;
 }
 
+const QStringList& COption::VbrQualityItems()
+{
+    static const QStringList items = [] {
+        QStringList texts;
+        for (int q = 0; q <= kMaxQuality; ++q)
+            texts << QStringLiteral("V%1 (%2about %3 kbit/s)")
+                         .arg(q)
+                         .arg(q == 0             ? QStringLiteral("best, ")
+                              : q == kMaxQuality ? QStringLiteral("smallest, ")
+                                                 : QString())
+                         .arg(TypicalVbrKbps(q));
+        return texts;
+    }();
+    return items;
+}
+
+const QList<std::pair<QString, int>>& COption::QualityLevels()
+{
+    static const QList<std::pair<QString, int>> levels = {
+        {QStringLiteral("Fast (9)"), 9},
+        {QStringLiteral("Normal (5)"), 5},
+        {QStringLiteral("High (2)"), 2},
+    };
+    return levels;
+}
+
 const QStringList& COption::BitrateItems()
 {
     static const QStringList items = [] {
@@ -122,9 +152,15 @@ void COption::BuildControls()
     folderRow->addWidget(m_saveFilesTo);
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(m_browse);
+    m_keepFolders = Named(new QCheckBox(QStringLiteral("Keep the sub-folders of loaded folders"), output), 1120);
+    m_keepFolders->setToolTip(
+        QStringLiteral("Each MP3 goes into the same sub-folder of the output folder as its "
+                       "source has below the folder that was loaded."));
+    connect(m_sameAsSource, &QRadioButton::toggled, m_keepFolders, &QWidget::setDisabled);
     auto* outputLayout = new QVBoxLayout(output);
     outputLayout->addWidget(m_sameAsSource);
     outputLayout->addLayout(folderRow);
+    outputLayout->addWidget(m_keepFolders);
 
     auto* encoder = new QGroupBox(QStringLiteral("Encoder Settings"));
     auto* firstLabel = Named(new QLabel(QStringLiteral("Sampling Frequency:"), encoder), 1084);
@@ -137,14 +173,28 @@ void COption::BuildControls()
     m_note->setWordWrap(true);
     auto* form = new QFormLayout(encoder);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    // Constant bit rate at the rate below, or VBR at the quality beside it.
+    m_cbr = Named(new QRadioButton(QStringLiteral("CBR"), encoder), 1110);
+    m_vbr = Named(new QRadioButton(QStringLiteral("VBR"), encoder), 1111);
+    m_vbrQuality = Named(new QComboBox(encoder), 1112);
+    m_vbrQuality->addItems(VbrQualityItems());
+    auto* modeRow = new QHBoxLayout;
+    modeRow->addWidget(m_cbr);
+    modeRow->addWidget(m_vbr);
+    modeRow->addWidget(m_vbrQuality, 1);
+    m_quality = Named(new QComboBox(encoder), 1113);
+    m_quality->setToolTip(QStringLiteral("How hard the encoder works: Fast is the quickest, High sounds best."));
     form->addRow(firstLabel, m_frequency);
     form->addRow(m_secondLabel, m_channelMode);
+    form->addRow(Named(new QLabel(QStringLiteral("Bit Rate Mode:"), encoder), 1114), modeRow);
     form->addRow(m_thirdLabel, m_bitrate);
+    form->addRow(Named(new QLabel(QStringLiteral("Encoder Quality:"), encoder), 1115), m_quality);
     form->addRow(m_note);
     for (QComboBox* list : {m_frequency, m_channelMode, m_bitrate}) {
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents); // no item cut
         connect(list, &QComboBox::currentIndexChanged, this, &COption::UpdateNote);
     }
+    connect(m_vbr, &QRadioButton::toggled, this, &COption::UpdateEncodingControls);
 
     auto* batch = new QGroupBox(QStringLiteral("Batch"));
     m_jobs = Named(new QSpinBox(batch), 1100);
@@ -172,16 +222,23 @@ void COption::BuildControls()
     connect(buttons, &QDialogButtonBox::accepted, this, &COption::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &COption::reject);
 
-    // The groups scroll above the buttons when the screen is too small for them all.
-    auto* body = new QWidget(this);
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(output);
-    layout->addWidget(encoder);
-    layout->addWidget(BuildTagsGroup());
-    layout->addWidget(batch);
+    // Two pages: where the files go and how they are encoded, then how they are named and
+    // tagged and how a batch runs. The pages scroll above the buttons when the screen is too
+    // small for them.
+    auto* pages = Named(new QTabWidget(this), 1140);
+    pages->addTab(Page({output, encoder}), QStringLiteral("Conversion"));
+    pages->addTab(Page({BuildOutputFilesGroup(), BuildTagsGroup(), batch}), QStringLiteral("Files, Tags and Batch"));
+    SetScrollingBody(*this, pages, buttons);
+}
+
+QWidget* COption::Page(const std::initializer_list<QWidget*>& groups)
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    for (QWidget* group : groups)
+        layout->addWidget(group);
     layout->addStretch(1);
-    SetScrollingBody(*this, body, buttons);
+    return page;
 }
 
 QWidget* COption::BuildTagsGroup()
@@ -199,6 +256,38 @@ QWidget* COption::BuildTagsGroup()
     row->addWidget(label);
     row->addWidget(m_id3v2Version, 1);
     return tags;
+}
+
+QWidget* COption::BuildOutputFilesGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Output Files"), this);
+    m_namePattern = Named(new QLineEdit(group), 1121);
+    m_namePattern->setPlaceholderText(QStringLiteral("the source's name"));
+    m_namePattern->setToolTip(
+        QStringLiteral("Fields: %1. A \"/\" makes a sub-folder.").arg(NamePatternFields().join(QStringLiteral(" "))));
+    auto* fields = Named(new QToolButton(group), 1124);
+    fields->setText(QStringLiteral("{ }"));
+    fields->setToolTip(QStringLiteral("Insert a field"));
+    fields->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(fields);
+    for (const QString& field : NamePatternFields())
+        menu->addAction(field, this, [this, field] { m_namePattern->insert(field); });
+    fields->setMenu(menu);
+    m_nameExample = Named(new QLabel(group), 1122);
+    m_nameExample->setTextFormat(Qt::PlainText);
+    m_nameExample->setWordWrap(true);
+    connect(m_namePattern, &QLineEdit::textChanged, this, &COption::UpdateNameExample);
+    m_keepTime = Named(new QCheckBox(QStringLiteral("Give each MP3 its source's modification time"), group), 1123);
+
+    auto* patternRow = new QHBoxLayout;
+    patternRow->addWidget(m_namePattern, 1);
+    patternRow->addWidget(fields);
+    auto* form = new QFormLayout(group);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->addRow(Named(new QLabel(QStringLiteral("File Names:"), group), 1125), patternRow);
+    form->addRow(QString(), m_nameExample);
+    form->addRow(m_keepTime);
+    return group;
 }
 
 void COption::ShowSettings()
@@ -221,6 +310,22 @@ void COption::ShowSettings()
     SelectIndex(m_channelMode, m_settings.channelMode);
     SelectIndex(m_bitrate, m_settings.bitrateIndex);
     UpdateNote();
+    m_keepFolders->setChecked(m_settings.keepFolders != 0);
+    m_keepFolders->setEnabled(m_settings.sameAsSource == 0);
+    m_namePattern->setText(m_settings.namePattern);
+    UpdateNameExample();
+    m_keepTime->setChecked(m_settings.keepTime != 0);
+
+    (m_settings.encodingMode == kEncodingVbr ? m_vbr : m_cbr)->setChecked(true);
+    SelectIndex(m_vbrQuality, m_settings.vbrQuality);
+    // A level set elsewhere (Config.ini, the command line) is offered too, so that OK keeps it.
+    m_quality->clear();
+    for (const auto& [text, value] : QualityLevels())
+        m_quality->addItem(text, value);
+    if (m_quality->findData(int(m_settings.quality)) < 0)
+        m_quality->addItem(QStringLiteral("Level %1").arg(m_settings.quality), int(m_settings.quality));
+    m_quality->setCurrentIndex(m_quality->findData(int(m_settings.quality)));
+    UpdateEncodingControls();
 
     m_jobs->setValue(m_settings.jobs >= 0 && m_settings.jobs <= kMaxJobs ? m_settings.jobs : 0);
     m_stopOnError->setChecked(m_settings.stopOnError != 0);
@@ -232,7 +337,7 @@ QString COption::NoteText() const
 {
     const int frequency = m_frequency->currentIndex();
     const int bitrate = m_bitrate->currentIndex();
-    if (frequency <= 0 || bitrate < 0)
+    if (frequency <= 0 || bitrate < 0 || m_vbr->isChecked())
         return kStandardNote;
     const QString note = BitrateAdjustmentNote(kBitrateTable[std::size_t(bitrate)],
                                                std::uint32_t(kSampleRateTable[std::size_t(frequency)]));
@@ -242,6 +347,37 @@ QString COption::NoteText() const
 void COption::UpdateNote()
 {
     m_note->setText(NoteText());
+}
+
+void COption::UpdateEncodingControls()
+{
+    const bool vbr = m_vbr->isChecked();
+    m_vbrQuality->setEnabled(vbr);
+    m_bitrate->setEnabled(!vbr);
+    m_thirdLabel->setEnabled(!vbr);
+    UpdateNote();
+}
+
+QString COption::NameExample(const QString& pattern)
+{
+    if (pattern.isEmpty())
+        return QStringLiteral("Example: song.mp3 (the source's name)");
+    const NameFields sample{QStringLiteral("song"), QStringLiteral("Bar Artist"),  QStringLiteral("Bar Artist"),
+                            QStringLiteral("Alb"),  QStringLiteral("AC/DC: Live"), QStringLiteral("1/9"),
+                            QStringLiteral("1/2"),  QStringLiteral("2019-05-01"),  QStringLiteral("Rock")};
+    const ExpandedName name = ExpandNamePattern(pattern, sample);
+    return name.error.isEmpty() ? QStringLiteral("Example: %1").arg(name.path)
+                                : QStringLiteral("Cannot be used: %1").arg(name.error);
+}
+
+void COption::UpdateNameExample()
+{
+    const QString pattern = m_namePattern->text();
+    m_nameExample->setText(NameExample(pattern));
+    QPalette palette = m_nameExample->parentWidget()->palette();
+    if (!NamePatternError(pattern).isEmpty())
+        palette.setColor(QPalette::WindowText, Qt::red);
+    m_nameExample->setPalette(palette);
 }
 
 void COption::ChooseFolder()
@@ -273,6 +409,12 @@ void COption::accept()
     }
     if (!folder.isEmpty() && sameAsSource == 0 && !folder.endsWith(u'/'))
         folder += u'/';
+    if (const QString error = NamePatternError(m_namePattern->text()); !error.isEmpty()) {
+        ShowMessageBox(this, QMessageBox::Critical,
+                       QStringLiteral("The file-name pattern cannot be used: %1.").arg(error));
+        m_namePattern->setFocus();
+        return;
+    }
 
     m_settings.sameAsSource = sameAsSource;
     m_settings.outputFolder = folder;
@@ -284,5 +426,11 @@ void COption::accept()
     m_settings.stopOnError = m_stopOnError->isChecked() ? 1 : 0;
     m_settings.ifExists = m_skipExisting->isChecked() ? kIfExistsSkip : kIfExistsNewName;
     m_settings.id3v2Version = m_id3v2Version->currentData().toInt();
+    m_settings.encodingMode = m_vbr->isChecked() ? kEncodingVbr : kEncodingCbr;
+    m_settings.vbrQuality = IndexOf(m_vbrQuality, m_settings.vbrQuality);
+    m_settings.quality = std::int16_t(m_quality->currentData().toInt());
+    m_settings.keepFolders = m_keepFolders->isChecked() ? 1 : 0;
+    m_settings.namePattern = m_namePattern->text();
+    m_settings.keepTime = m_keepTime->isChecked() ? 1 : 0;
     QDialog::accept();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // COption: the modal "Options" dialog. It edits where the MP3 files go (beside each source, or
-// into one folder chosen with the folder chooser), the three encoder choices and how a batch
-// runs (files converted at once, stop at a failed file, skip existing MP3s), the ID3v2 version
-// of the tags, and can reset
+// into one folder chosen with the folder chooser, keeping the sub-folders of loaded folders),
+// how they are named (a file-name pattern with a live example) and whether they get their
+// source's time, the encoder choices (frequency, channels, constant bit rate or VBR quality,
+// the encoder's quality), how a batch runs (files converted at once, stop at a failed file,
+// skip existing MP3s) and the ID3v2 version of the tags, and can reset
 // every setting to its default. OK stores the choices into the settings in memory; nothing is
 // written to Config.ini here (the application saves it when it closes). Reset deletes the file
 // and loads the defaults at once, also when the dialog is then cancelled. On a screen too small
@@ -14,6 +16,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 class QButtonGroup;
@@ -33,6 +36,13 @@ public:
     static const QStringList& FrequencyItems();
     static const QStringList& ChannelModeItems();
     static const QStringList& BitrateItems();
+    // The VBR qualities 0..9 with their typical average bit rates, in index order.
+    static const QStringList& VbrQualityItems();
+    // The encoder's named quality levels (fast 9, normal 5, high 2): their texts and values.
+    static const QList<std::pair<QString, int>>& QualityLevels();
+    // The live example under the name pattern: the MP3's name for a sample song, or the reason
+    // the pattern cannot be used.
+    static QString NameExample(const QString& pattern);
 
     // `settings` is read now and written on OK and Reset; `settingsFile` is the file Reset deletes.
     COption(ConversionSettings& settings, const QString& settingsFile, QWidget* parent = nullptr);
@@ -58,9 +68,14 @@ Q_SIGNALS:
 private:
     void BuildControls();
     QWidget* BuildTagsGroup();
+    // A page of the dialog's tabs: `groups` one above the other.
+    QWidget* Page(const std::initializer_list<QWidget*>& groups);
     void ShowSettings();
     void ChooseFolder();
     void UpdateNote();
+    QWidget* BuildOutputFilesGroup();
+    void UpdateEncodingControls();
+    void UpdateNameExample();
 
     ConversionSettings& m_settings;
     QString m_settingsFile;
@@ -77,6 +92,14 @@ private:
     QComboBox* m_channelMode = nullptr;
     QComboBox* m_bitrate = nullptr;
     QLabel* m_note = nullptr;
+    QRadioButton* m_cbr = nullptr;
+    QRadioButton* m_vbr = nullptr;
+    QComboBox* m_vbrQuality = nullptr;
+    QComboBox* m_quality = nullptr; // items carry the quality as data
+    QCheckBox* m_keepFolders = nullptr;
+    QLineEdit* m_namePattern = nullptr;
+    QLabel* m_nameExample = nullptr;
+    QCheckBox* m_keepTime = nullptr;
     QSpinBox* m_jobs = nullptr; // 0 shows "Automatic"
     QCheckBox* m_stopOnError = nullptr;
     QCheckBox* m_skipExisting = nullptr;

@@ -1,6 +1,7 @@
 #include "SettingsStore.h"
 
 #include "IniFile.h"
+#include "batch/NamePattern.h"
 #include "engine/FileNameCodec.h"
 #include "engine/NumberText.h"
 
@@ -28,6 +29,12 @@ const QString kBatchSection = QStringLiteral("BATCH");
 const QString kJobsKey = QStringLiteral("Jobs");
 const QString kStopOnErrorKey = QStringLiteral("StopOnError");
 const QString kIfExistsKey = QStringLiteral("IfExists");
+const QString kModeKey = QStringLiteral("Mode");
+const QString kVbrQualityKey = QStringLiteral("VbrQuality");
+const QString kQualityKey = QStringLiteral("Quality");
+const QString kKeepTimeKey = QStringLiteral("KeepTime");
+const QString kKeepFoldersKey = QStringLiteral("KeepFolders");
+const QString kNamePatternKey = QStringLiteral("NamePattern");
 
 // The index stored under `key`, or `fallback` when it is missing, has no number or lies
 // outside 0..count-1 (a missing key reads as "", which has no number). Compared as int, so a
@@ -106,6 +113,14 @@ bool LoadSettings(ConversionSettings& settings, const QString& path)
     settings.jobs = ReadIndex(ini, kBatchSection, kJobsKey, kMaxJobs + 1, 0);
     settings.stopOnError = ReadFlag(ini, kBatchSection, kStopOnErrorKey, 1);
     settings.ifExists = ReadIndex(ini, kBatchSection, kIfExistsKey, kIfExistsSkip + 1, kIfExistsNewName);
+    settings.encodingMode = ReadIndex(ini, kMp3Section, kModeKey, kEncodingVbr + 1, kEncodingCbr);
+    settings.vbrQuality = ReadIndex(ini, kMp3Section, kVbrQualityKey, kMaxQuality + 1, kDefaultVbrQuality);
+    settings.quality = ReadIndex(ini, kMp3Section, kQualityKey, kMaxQuality + 1, kDefaultQuality);
+    settings.keepTime = ReadFlag(ini, kOutputSection, kKeepTimeKey, 0);
+    settings.keepFolders = ReadFlag(ini, kOutputSection, kKeepFoldersKey, 0);
+    settings.namePattern = ini.ReadString(kOutputSection, kNamePatternKey, QString());
+    if (!NamePatternError(settings.namePattern).isEmpty())
+        settings.namePattern.clear();
     return readable;
 }
 
@@ -127,9 +142,15 @@ bool SaveSettings(const ConversionSettings& settings, const QString& path, QStri
     ini.WriteInt(kOutputSection, kSameAsSourceKey, settings.sameAsSource);
     ini.WriteString(kOutputSection, kOutputFolderKey, settings.outputFolder);
     ini.WriteString(kOutputSection, kLastFolderKey, settings.lastFolder);
+    ini.WriteInt(kOutputSection, kKeepTimeKey, settings.keepTime);
+    ini.WriteInt(kOutputSection, kKeepFoldersKey, settings.keepFolders);
+    ini.WriteString(kOutputSection, kNamePatternKey, settings.namePattern);
     ini.WriteInt(kMp3Section, kBitrateKey, settings.bitrateIndex);
     ini.WriteInt(kMp3Section, kChannelModeKey, settings.channelMode);
     ini.WriteInt(kMp3Section, kSampleRateKey, settings.sampleRateIndex);
+    ini.WriteInt(kMp3Section, kModeKey, settings.encodingMode);
+    ini.WriteInt(kMp3Section, kVbrQualityKey, settings.vbrQuality);
+    ini.WriteInt(kMp3Section, kQualityKey, settings.quality);
     ini.WriteInt(kMp3Section, kId3v2VersionKey, settings.id3v2Version);
     ini.WriteInt(kBatchSection, kJobsKey, settings.jobs);
     ini.WriteInt(kBatchSection, kStopOnErrorKey, settings.stopOnError);

@@ -8,13 +8,21 @@ QString SettingsSummary(const ConversionSettings& settings)
         return {};
     QString summary = QStringLiteral("MP3:  ");
     const int index = settings.sampleRateIndex;
-    if (index > 0 && index < int(kSampleRateTable.size()))
+    const bool fixedRate = index > 0 && index < int(kSampleRateTable.size());
+    const int rate = fixedRate ? kSampleRateTable[std::size_t(index)] : 0;
+    if (settings.encodingMode == kEncodingVbr) {
+        const bool valid = settings.vbrQuality >= 0 && settings.vbrQuality <= kMaxQuality;
+        summary += QStringLiteral("VBR V%1;").arg(valid ? settings.vbrQuality : kDefaultVbrQuality);
+    } else {
+        // The bit rate the encoder really uses: the nearest legal one at a chosen frequency.
         summary += QString::asprintf(
-            "CBR %3d kbps; %5d Hz;",
-            NearestLegalBitrateKbps(settings.BitrateKbps(), std::uint32_t(kSampleRateTable[std::size_t(index)])),
-            kSampleRateTable[std::size_t(index)]);
+            "CBR %3d kbps;",
+            fixedRate ? NearestLegalBitrateKbps(settings.BitrateKbps(), std::uint32_t(rate)) : settings.BitrateKbps());
+    }
+    if (fixedRate)
+        summary += QString::asprintf(" %5d Hz;", rate);
     else
-        summary += QString::asprintf("CBR %3d kbps; Automatic Frequency;", settings.BitrateKbps());
+        summary += QStringLiteral(" Automatic Frequency;");
     switch (settings.channelMode) {
     case CM_AUTOMATIC: summary += QStringLiteral(" Automatic Channel;"); break;
     case CM_MONO: summary += QStringLiteral(" Mono;"); break;

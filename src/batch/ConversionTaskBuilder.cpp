@@ -1,5 +1,6 @@
 #include "ConversionTaskBuilder.h"
 
+#include "NamePattern.h"
 #include "app/SettingsStore.h"
 
 #include <QDir>
@@ -59,6 +60,10 @@ CConversionTask MakeConversionTask(const AudioFileInfo& info, const QString& sou
                                 job.outputChannels != job.sourceChannels;
     job.bitrateKbps = settings.BitrateKbps();
     job.channelMode = settings.channelMode;
+    job.vbr = settings.encodingMode == kEncodingVbr;
+    job.vbrQuality = settings.vbrQuality;
+    job.quality = settings.quality;
+    job.keepTime = settings.keepTime != 0;
     job.artist = info.artist;
     job.albumArtist = info.albumArtist;
     job.album = info.album;
@@ -71,16 +76,46 @@ CConversionTask MakeConversionTask(const AudioFileInfo& info, const QString& sou
     return job;
 }
 
-QString DestinationPathFor(const QString& sourcePath, const ConversionSettings& settings)
+QString SubFolderBelow(const QString& root, const QString& path)
+{
+    if (root.isEmpty())
+        return {};
+    const QString base = root.endsWith(u'/') ? root : root + u'/';
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < base.size() || !path.startsWith(base))
+        return {};
+    return path.mid(base.size(), slash - base.size());
+}
+
+QString DestinationPathFor(const ProbedFile& file, const ConversionSettings& settings)
 {
     // Plain text work on the path: it may carry escaped bytes, which the name keeps.
+    const QString& sourcePath = file.path;
     const qsizetype slash = sourcePath.lastIndexOf(u'/');
     const QString name = sourcePath.mid(slash + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
-    const QString outputName = (dot >= 0 ? name.left(dot + 1) : name + u'.') + QStringLiteral("mp3");
+    QString outputName = (dot >= 0 ? name.left(dot + 1) : name + u'.') + QStringLiteral("mp3");
+    if (!settings.namePattern.isEmpty()) {
+        const AudioFileInfo& info = file.info;
+        const NameFields fields{dot >= 0 ? name.left(dot) : name,
+                                info.artist,
+                                info.albumArtist,
+                                info.album,
+                                info.title,
+                                info.track,
+                                info.disc,
+                                info.date,
+                                info.genre};
+        if (const ExpandedName expanded = ExpandNamePattern(settings.namePattern, fields); expanded.error.isEmpty())
+            outputName = expanded.path;
+    }
     QString folder = slash > 0 ? sourcePath.left(slash) : QStringLiteral("/");
-    if (!settings.sameAsSource)
+    if (!settings.sameAsSource) {
         folder = settings.outputFolder.isEmpty() ? DefaultOutputFolder() : settings.outputFolder;
+        if (settings.keepFolders)
+            if (const QString sub = SubFolderBelow(file.info.loadRoot, sourcePath); !sub.isEmpty())
+                folder = QDir(folder).filePath(sub);
+    }
     return QDir(folder).filePath(outputName);
 }
 
@@ -92,12 +127,12 @@ std::vector<CConversionTask> BuildConversionTasks(const std::vector<ProbedFile>&
         if (file.info.unreadable) {
             CConversionTask skipped;
             skipped.sourcePath = file.path;
-            skipped.destinationPath = DestinationPathFor(file.path, settings);
+            skipped.destinationPath = DestinationPathFor(file, settings);
             skipped.unconvertible = true;
             tasks.push_back(std::move(skipped));
             continue;
         }
-        tasks.push_back(MakeConversionTask(file.info, file.path, DestinationPathFor(file.path, settings), settings));
+        tasks.push_back(MakeConversionTask(file.info, file.path, DestinationPathFor(file, settings), settings));
         if (overallTotal)
             *overallTotal += tasks.back().expectedSamples;
     }

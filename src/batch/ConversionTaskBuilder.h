@@ -26,21 +26,29 @@ std::uint64_t ExpectedSamples(std::uint64_t totalSamples, std::uint32_t sourceRa
                               std::uint32_t outputRate, std::uint32_t outputChannels);
 
 // A job for one probed source: format fields, output format, expected length, the encoder's
-// bit rate and channel mode, the tag texts and the ID3v2 version (2.4 unless 2.3 is asked for).
+// choices (bit rate or VBR quality, channel mode, algorithm quality), the source's time, the
+// tag texts and the ID3v2 version (2.4 unless 2.3 is asked for).
 CConversionTask MakeConversionTask(const AudioFileInfo& info, const QString& sourcePath, const QString& destinationPath,
                                    const ConversionSettings& settings);
-
-// Where the MP3 of a source (an absolute path) goes: its name with the text after the last
-// dot replaced by "mp3" (".mp3" added to a name without a dot), in the source's folder or in
-// the output folder (the default output folder when that is empty), joined with exactly one
-// separator. The name keeps the source's bytes.
-QString DestinationPathFor(const QString& sourcePath, const ConversionSettings& settings);
 
 // A source file and what the probe found out about it.
 struct ProbedFile {
     QString path;
     AudioFileInfo info;
 };
+
+// The sub-folder of `path`'s folder below `root` ("Rock/Album"): empty when the file lies in
+// `root` itself, when `root` is empty or when the file is not below it.
+QString SubFolderBelow(const QString& root, const QString& path);
+
+// Where the MP3 of a source (an absolute path) goes. The folder: the source's own, or the output
+// folder (the default output folder when that is empty) followed, with keepFolders, by the
+// source's sub-folder below the folder it was loaded under (info.loadRoot). The name: with an
+// empty namePattern the source's name with the text after the last dot replaced by "mp3" (".mp3"
+// added to a name without a dot), keeping the source's bytes; else the pattern's path for the
+// source's name and tags (NamePattern.h), which may hold sub-folders (an unusable pattern counts
+// as empty). Joined with exactly one separator.
+QString DestinationPathFor(const ProbedFile& file, const ConversionSettings& settings);
 
 // The jobs for a list of probed files, in order. A file that cannot be converted gives a job
 // marked `unconvertible`, which the batch skips with its reason. Adds each job's

@@ -2,7 +2,8 @@
 // The Convert and Convert Selected commands' first half: the jobs for the rows of the file list,
 // from the same core function the command line uses (BuildConversionTasks). Rows whose files
 // vanished become jobs that fail ("the file no longer exists"), then Remove Dead drops those
-// rows; unreadable rows become jobs that the batch skips with their reason. The batch creates
+// rows; unreadable rows become jobs that the batch skips with their reason. Each row's record
+// brings the folder it was loaded under, whose sub-folders the destination may keep. The batch creates
 // the output folder (and reports when it cannot).
 //
 // Threads: GUI thread only.

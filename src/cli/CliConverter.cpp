@@ -7,6 +7,7 @@
 #include "batch/BatchReport.h"
 #include "batch/BatchRun.h"
 #include "batch/ConversionTaskBuilder.h"
+#include "batch/NamePattern.h"
 #include "engine/DestinationFile.h"
 #include "engine/FileNameCodec.h"
 #include "engine/Mp3Bitrates.h"
@@ -33,9 +34,9 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 const char kDescription[] =
-    "Converts Ogg Vorbis files into MP3 files: constant bit rate, ID3v1 and ID3v2 tags from the\n"
-    "Vorbis comment, and never an overwritten file (an existing song.mp3 makes the new one\n"
-    "\"song (2).mp3\").\n"
+    "Converts Ogg Vorbis files into MP3 files: constant bit rate (or variable, --vbr), ID3v1\n"
+    "and ID3v2 tags from the Vorbis comment, and never an overwritten file (an existing\n"
+    "song.mp3 makes the new one \"song (2).mp3\").\n"
     "\n"
     "PATH is an Ogg Vorbis file, whatever its name, or a folder, whose .ogg and .oga files are\n"
     "converted (with -r, those of its sub-folders too). A PATH that starts with \"-\" goes after\n"
@@ -56,6 +57,14 @@ const char kDescription[] =
     "as TXXX frames named by the field (REPLAYGAIN_TRACK_GAIN, ...), and its pictures\n"
     "(METADATA_BLOCK_PICTURE, COVERART) as APIC frames; a damaged picture is left out and\n"
     "the log says so.\n"
+    "\n"
+    "A name pattern (--name) makes each MP3's name, and sub-folders where it holds \"/\", from\n"
+    "the fields {name} (the source's name), {artist} {albumartist} {album} {title} {track}\n"
+    "(two digits) {disc} {date} {year} {genre}. In the values \"/\" and \\ : * ? \" < > | become\n"
+    "\"_\"; an empty field gives \"Unknown Artist\", \"Unknown Album\", ... (an empty title the\n"
+    "source's name, an empty track 00). \"{artist}/{album}/{track} {title}\" gives, say,\n"
+    "\"Bar Artist/Alb/01 AC_DC_ Live.mp3\". With --keep-folders these come after the\n"
+    "source's sub-folder.\n"
     "\n"
     "Several files are converted at once, one per processor core, unless -j or the settings'\n"
     "Jobs say otherwise. When a file fails, the files converting beside it still run to their\n"
@@ -153,6 +162,14 @@ int ParseJobs(const QString& text)
     return ok && jobs >= 0 && jobs <= kMaxJobs ? jobs : -1;
 }
 
+// A value of LAME's 0..9 scales; -1 for anything else.
+int ParseScale(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value >= 0 && value <= kMaxQuality ? value : -1;
+}
+
 // Parses the command line over the stored settings; returns an exit code when the program
 // should end at once (help, version, usage error), else -1.
 int ParseOptions(const QStringList& arguments, Options& options)
@@ -201,8 +218,26 @@ int ParseOptions(const QStringList& arguments, Options& options)
         QStringLiteral("Write what became of every file to <file>, as JSON; \"-\" for standard output (the "
                        "log then goes to standard error)."),
         QStringLiteral("file"));
-    parser.addOptions({outputDir, sameAsSource, bitrate, channels, frequency, id3v2, recursive, jobs, keepGoing,
-                       skipExisting, report, dryRun, quiet, help, version});
+    const QCommandLineOption vbr(QStringLiteral("vbr"),
+                                 QStringLiteral("Variable bit rate at quality <q>: 0 (best) to 9 (smallest); "
+                                                "2 averages about 190 kbit/s."),
+                                 QStringLiteral("q"));
+    const QCommandLineOption quality(QStringLiteral("quality"),
+                                     QStringLiteral("The encoder's algorithm quality: 0 (best, slowest) to 9 "
+                                                    "(fastest, the default); 5 normal, 2 high."),
+                                     QStringLiteral("n"));
+    const QCommandLineOption keepTime(QStringLiteral("keep-time"),
+                                      QStringLiteral("Give each MP3 its source's modification time."));
+    const QCommandLineOption keepFolders(QStringLiteral("keep-folders"),
+                                         QStringLiteral("With -r, put each MP3 into the same sub-folder of the "
+                                                        "output folder as its source below the folder named."));
+    const QCommandLineOption name(QStringLiteral("name"),
+                                  QStringLiteral("Name the MP3s by <pattern>, such as \"{artist}/{album}/{track} "
+                                                 "{title}\" (see above); \"\" for the source's name."),
+                                  QStringLiteral("pattern"));
+    parser.addOptions({outputDir,    sameAsSource, bitrate,     vbr,   quality,  channels, frequency,
+                       id3v2,        recursive,    keepFolders, name,  keepTime, jobs,     keepGoing,
+                       skipExisting, report,       dryRun,      quiet, help,     version});
     parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("Ogg Vorbis files or folders."),
                                  QStringLiteral("PATH..."));
 
@@ -258,6 +293,40 @@ int ParseOptions(const QStringList& arguments, Options& options)
         }
         choice.field = std::int16_t(choice.index);
     }
+    if (parser.isSet(bitrate) && parser.isSet(vbr)) {
+        PrintUsageError(QStringLiteral("--bitrate and --vbr exclude each other"));
+        return kExitUsage;
+    }
+    if (parser.isSet(bitrate))
+        s.encodingMode = kEncodingCbr;
+    const struct {
+        const QCommandLineOption& option;
+        std::int16_t& field;
+    } scales[] = {{vbr, s.vbrQuality}, {quality, s.quality}};
+    for (const auto& scale : scales) {
+        if (!parser.isSet(scale.option))
+            continue;
+        const int value = ParseScale(parser.value(scale.option));
+        if (value < 0) {
+            PrintUsageError(QStringLiteral("invalid value for --%1: %2 (see --help)")
+                                .arg(scale.option.names().constLast(), parser.value(scale.option)));
+            return kExitUsage;
+        }
+        scale.field = std::int16_t(value);
+    }
+    if (parser.isSet(vbr))
+        s.encodingMode = kEncodingVbr;
+    if (parser.isSet(name)) {
+        if (const QString error = NamePatternError(parser.value(name)); !error.isEmpty()) {
+            PrintUsageError(QStringLiteral("invalid value for --name: %1").arg(error));
+            return kExitUsage;
+        }
+        s.namePattern = parser.value(name);
+    }
+    if (parser.isSet(keepTime))
+        s.keepTime = 1;
+    if (parser.isSet(keepFolders))
+        s.keepFolders = 1;
     if (parser.isSet(jobs)) {
         const int count = ParseJobs(parser.value(jobs));
         if (count < 0) {
@@ -409,7 +478,7 @@ private:
                     m_outlet.PrintError(QStringLiteral("no Ogg Vorbis files in %1").arg(given));
                 for (const QString& file : found)
                     if (Running())
-                        Probe(file, false, probed);
+                        Probe(file, false, probed, path);
             } else {
                 Probe(path, true, probed);
             }
@@ -418,8 +487,9 @@ private:
     }
 
     // Files that cannot be converted stay: the batch skips them, saying why. A file named twice
-    // (or by two names, through a link) is converted once.
-    void Probe(const QString& path, bool named, std::vector<ProbedFile>& probed)
+    // (or by two names, through a link) is converted once. `root` is the folder whose scan found
+    // the file.
+    void Probe(const QString& path, bool named, std::vector<ProbedFile>& probed, const QString& root = QString())
     {
         const FileStatus status = StatPath(path);
         const auto identity = std::make_pair(status.device, status.inode);
@@ -433,6 +503,7 @@ private:
             m_seen.insert(identity, path);
         }
         probed.push_back({path, ProbeFile(path, named)});
+        probed.back().info.loadRoot = root;
     }
 
     // Prints each source, the MP3 it would become and any bit-rate change; false when an
@@ -462,7 +533,9 @@ private:
             const QString destination = PreviewUniquePath(task.destinationPath, &taken);
             taken.insert(destination);
             m_outlet.Print(QStringLiteral("%1 -> %2").arg(task.sourcePath, destination));
-            if (const QString note = BitrateAdjustmentNote(task.bitrateKbps, task.outputSampleRate); !note.isEmpty())
+            if (const QString note = task.vbr ? QString()
+                                              : BitrateAdjustmentNote(task.bitrateKbps, task.outputSampleRate);
+                !note.isEmpty())
                 m_outlet.Print(QStringLiteral("  ") + note);
         }
         return ok;

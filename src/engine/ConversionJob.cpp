@@ -46,6 +46,9 @@ bool RunConversionJob(JobContext& job)
 
 bool ConvertJob(JobContext& job)
 {
+    // The time of the source that is read; a source that cannot be read fails below.
+    FileTime sourceTime;
+    const int timeError = job.task.keepTime ? ModificationTimeOf(job.task.sourcePath, &sourceTime) : 0;
     const bool decoded = RunConversionJob(job);
     job.JoinStages();
     // Every stage that gives up says why (Fail); a decoder that returns false has done so.
@@ -58,6 +61,11 @@ bool ConvertJob(JobContext& job)
         job.Fail(QStringLiteral("No audio could be decoded, though the file claims %1 seconds")
                      .arg(QString::number(seconds, 'f', 2)));
         return false;
+    }
+    // The MP3 is whole: a time that cannot be given to it is reported, and the MP3 kept.
+    if (job.task.keepTime) {
+        if (const int error = timeError != 0 ? timeError : job.output.SetModificationTime(sourceTime); error != 0)
+            job.Log(QStringLiteral("Cannot give the MP3 the source's time: %1").arg(SystemErrorText(error)), LOG_ERROR);
     }
     if (const int error = job.output.Publish(); error != 0) {
         job.Fail(QStringLiteral("Cannot save the MP3 as %1: %2").arg(job.output.FinalPath(), SystemErrorText(error)));

@@ -10,9 +10,10 @@
 bool RunConversionJob(JobContext& job);
 
 // Runs one job to its end on the calling thread: RunConversionJob, then waits for the stages.
-// A file that the encoder wrote whole gets its final name (ReservedDestination::Publish), even
-// when a stop came after its end; when that fails the job fails with the reason, as it does
-// when no audio came out of a file that claims some. Returns true
+// With the task's keepTime the file gets the source's modification time first (an error line
+// when it cannot; the MP3 is kept). A file that the encoder wrote whole gets its final name
+// (ReservedDestination::Publish), even when a stop came after its end; when that fails the job
+// fails with the reason, as it does when no audio came out of a file that claims some. Returns true
 // when the MP3 is complete under job.output.FinalPath(); otherwise the destination's temporary
 // file is removed with the destination.
 bool ConvertJob(JobContext& job);

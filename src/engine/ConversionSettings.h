@@ -33,6 +33,14 @@ inline constexpr int kMaxJobs = 16;
 inline constexpr std::int32_t kId3v23 = 3;
 inline constexpr std::int32_t kId3v24 = 4;
 
+// How the MP3 is encoded (ConversionSettings::encodingMode), and the scales of LAME's VBR
+// quality and algorithm quality: 0 best (largest, slowest) to 9 smallest or fastest.
+inline constexpr std::int16_t kEncodingCbr = 0;
+inline constexpr std::int16_t kEncodingVbr = 1;
+inline constexpr std::int16_t kDefaultVbrQuality = 2;
+inline constexpr std::int16_t kDefaultQuality = 9;
+inline constexpr std::int16_t kMaxQuality = 9;
+
 struct ConversionSettings {
     std::int32_t sameAsSource = 0; // 1: each MP3 beside its source, 0: into outputFolder
     QString outputFolder;          // used when sameAsSource is 0
@@ -48,6 +56,16 @@ struct ConversionSettings {
     std::int32_t stopOnError = 1;
     std::int32_t ifExists = kIfExistsNewName;
     std::int32_t id3v2Version = kId3v24; // kId3v23 or kId3v24
+    // The encoding (kEncodingCbr at bitrateIndex, or kEncodingVbr at vbrQuality), LAME's
+    // algorithm quality, and the output's layout: the source's modification time on each MP3,
+    // the sub-folders of a loaded folder kept under outputFolder, the file-name pattern
+    // (NamePattern.h; empty: the source's name).
+    std::int16_t encodingMode = kEncodingCbr;
+    std::int16_t vbrQuality = kDefaultVbrQuality;
+    std::int16_t quality = kDefaultQuality;
+    std::int32_t keepTime = 0;
+    std::int32_t keepFolders = 0;
+    QString namePattern;
 
     // Bit rate of bitrateIndex; an index outside the table gives the default.
     int BitrateKbps() const

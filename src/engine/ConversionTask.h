@@ -24,6 +24,12 @@ struct CConversionTask {
     // nearest to it) and the channel mode (ChannelMode) that picks the MP3's stereo mode.
     int bitrateKbps = kBitrateTable[kDefaultBitrateIndex];
     std::int16_t channelMode = CM_AUTOMATIC;
+    // VBR at vbrQuality instead of the bit rate; LAME's algorithm quality (0 best .. 9 fastest);
+    // the MP3 gets the source's modification time.
+    bool vbr = false;
+    int vbrQuality = kDefaultVbrQuality;
+    int quality = kDefaultQuality;
+    bool keepTime = false;
     QString artist, albumArtist, album, track, title, genre, date, comment;
     std::int32_t id3v2Version = kId3v24; // the ID3v2 tag's version: kId3v23 or kId3v24
     // Set when the probe found that the source cannot be converted (not Ogg Vorbis, unreadable):

@@ -26,8 +26,9 @@ enum BeMode : std::int32_t {
     BE_MP3_MODE_MONO = 3,
 };
 
-// The encoder configuration record. Defaults are the program's fixed choices: constant bit
-// rate, no resampling, no bit reservoir, an Info tag, quality 9.
+// The encoder configuration record. Defaults are the program's default choices: constant bit
+// rate, no resampling, no bit reservoir, an Info tag, quality 9. With vbrEnabled the bit rate
+// is not used and vbrQuality (0 best .. 9 smallest) rules the size.
 struct BeConfig {
     std::uint32_t sampleRate = 44100; // input sampling frequency, Hz
     std::uint32_t resampleRate = 0;   // 0: no resampling by the encoder
@@ -46,7 +47,12 @@ struct BeConfig {
     std::int32_t vbrMethod = 0;
     bool disableReservoir = true;
     bool strictIso = false;
-    std::uint16_t qualityWord = 9 | (246 << 8); // quality in the low byte, its complement above
+    std::uint16_t qualityWord = QualityWord(9); // algorithm quality in the low byte, its complement above
+
+    static constexpr std::uint16_t QualityWord(int quality)
+    {
+        return std::uint16_t((quality & 0xFF) | ((~quality & 0xFF) << 8));
+    }
 
     std::uint32_t Channels() const { return mode == BE_MP3_MODE_MONO ? 1 : 2; }
 };

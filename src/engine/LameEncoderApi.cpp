@@ -52,7 +52,11 @@ bool Configure(lame_t gfp, const BeConfig& c)
         failed |= lame_set_out_samplerate(gfp, int(c.resampleRate));
     failed |= lame_set_mode(gfp, mode);
     failed |= lame_set_VBR(gfp, c.vbrEnabled ? vbr_default : vbr_off);
-    failed |= lame_set_brate(gfp, int(c.bitrateKbps));
+    // VBR follows its quality alone: no bit rate is set, so none bounds it.
+    if (c.vbrEnabled)
+        failed |= lame_set_VBR_q(gfp, int(c.vbrQuality));
+    else
+        failed |= lame_set_brate(gfp, int(c.bitrateKbps));
     failed |= lame_set_bWriteVbrTag(gfp, c.writeVbrHeader ? 1 : 0);
     failed |= lame_set_disable_reservoir(gfp, c.disableReservoir ? 1 : 0);
     failed |= lame_set_strict_ISO(gfp, c.strictIso ? 1 : 0);

@@ -1,5 +1,6 @@
 #include "Mp3Bitrates.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <span>
@@ -37,4 +38,11 @@ QString BitrateAdjustmentNote(int kbps, std::uint32_t sampleRate)
     if (legal == kbps)
         return {};
     return QStringLiteral("%1 kbit/s is not available at %2 Hz; using %3 kbit/s").arg(kbps).arg(sampleRate).arg(legal);
+}
+
+int TypicalVbrKbps(int quality)
+{
+    // LAME's own figures for its -V levels.
+    static constexpr std::array<int, 10> kTypical = {245, 225, 190, 175, 165, 130, 115, 100, 85, 65};
+    return kTypical[std::size_t(std::clamp(quality, 0, 9))];
 }

@@ -18,3 +18,8 @@ int NearestLegalBitrateKbps(int kbps, std::uint32_t sampleRate);
 // "128 kbit/s is not available at 11025 Hz; using 64 kbit/s" when `kbps` is not legal at
 // `sampleRate`, else an empty text.
 QString BitrateAdjustmentNote(int kbps, std::uint32_t sampleRate);
+
+// The typical average bit rate of LAME's VBR at `quality` (0 best .. 9 smallest) for stereo
+// music at 44100 Hz, kbit/s: 245 at 0, 190 at 2, 130 at 5, 65 at 9. A quality outside 0..9
+// counts as the nearest end.
+int TypicalVbrKbps(int quality);

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -102,14 +103,22 @@ bool EncodeMp3(JobContext& job)
     }
 
     // The MP3 has the job's frequency, whatever the bit rate: one that the frequency's MPEG
-    // version lacks gives way to the nearest one it has.
+    // version lacks gives way to the nearest one it has. VBR uses the bit reservoir, as
+    // variable bit rates are meant to.
     BeConfig config;
     config.sampleRate = task.outputSampleRate;
     config.resampleRate = task.outputSampleRate;
     config.mode = Mp3ModeFor(task.outputChannels, task.channelMode);
-    config.bitrateKbps = std::uint32_t(NearestLegalBitrateKbps(task.bitrateKbps, task.outputSampleRate));
-    if (const QString note = BitrateAdjustmentNote(task.bitrateKbps, task.outputSampleRate); !note.isEmpty())
-        job.Log(note, LOG_INFO);
+    config.qualityWord = BeConfig::QualityWord(std::clamp(task.quality, 0, int(kMaxQuality)));
+    if (task.vbr) {
+        config.vbrEnabled = true;
+        config.vbrQuality = std::clamp(task.vbrQuality, 0, int(kMaxQuality));
+        config.disableReservoir = false;
+    } else {
+        config.bitrateKbps = std::uint32_t(NearestLegalBitrateKbps(task.bitrateKbps, task.outputSampleRate));
+        if (const QString note = BitrateAdjustmentNote(task.bitrateKbps, task.outputSampleRate); !note.isEmpty())
+            job.Log(note, LOG_INFO);
+    }
 
     // The whole comment is read now: the file list keeps only the eight texts.
     const Mp3TagBytes tags = RenderMp3Tags(task, task.sourceTagFlags & TF_VORBIS_COMMENT

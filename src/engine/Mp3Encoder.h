@@ -15,8 +15,8 @@ BeMode Mp3ModeFor(std::uint32_t outputChannels, int channelMode);
 void EncoderThreadMain(JobContext& job);
 
 // Encodes the whole stream into the job's reserved destination (its temporary file) at the
-// task's frequency and channel mode and the legal bit rate nearest the task's (a line says so
-// when they differ). Returns true only when the whole file, tags included, was written, flushed
-// and closed without an error. On false the reason has been posted with the system's words
-// (unless the batch was stopped by someone else); the destination removes its file.
+// task's frequency, channel mode and algorithm quality: at the legal bit rate nearest the
+// task's (a line says so when they differ), or at the task's VBR quality. Returns true only when the whole file, tags
+// included, was written, flushed and closed without an error. On false the reason has been posted with the system's
+// words (unless the batch was stopped by someone else); the destination removes its file.
 bool EncodeMp3(JobContext& job);

@@ -145,6 +145,13 @@ std::FILE* ReservedDestination::OpenStream() const
     return StreamOnDuplicate(m_fd);
 }
 
+int ReservedDestination::SetModificationTime(const FileTime& time) const
+{
+    if (m_fd < 0)
+        return EBADF;
+    return ::SetModificationTime(m_fd, time);
+}
+
 int ReservedDestination::Publish()
 {
     if (m_published)

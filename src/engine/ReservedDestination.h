@@ -41,6 +41,10 @@ public:
     // it leaves the reservation held. Null with errno set when it cannot be made.
     std::FILE* OpenStream() const;
 
+    // Gives the temporary file the modification time `time` (before Publish, so that the MP3
+    // never shows another): 0 or the errno.
+    int SetModificationTime(const struct FileTime& time) const;
+
     // Writes the temporary file's data through to the disk and gives it its final name, never
     // replacing a file: when that name has been taken meanwhile, the next free numbered name
     // (FinalPath() then tells which). Returns 0, or the errno of the step that failed (the

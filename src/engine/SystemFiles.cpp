@@ -159,6 +159,22 @@ int SyncFileData(int fd)
     return ::fdatasync(fd) == 0 ? 0 : errno;
 }
 
+int ModificationTimeOf(const QString& path, FileTime* time)
+{
+    struct stat st {};
+    if (::stat(EncodeFileName(path).constData(), &st) != 0)
+        return errno;
+    time->seconds = std::int64_t(st.st_mtim.tv_sec);
+    time->nanoseconds = long(st.st_mtim.tv_nsec);
+    return 0;
+}
+
+int SetModificationTime(int fd, const FileTime& time)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(time.seconds), time.nanoseconds}};
+    return ::futimens(fd, times) == 0 ? 0 : errno;
+}
+
 int CloseDescriptor(int fd)
 {
     // After a failed close the descriptor is gone all the same (Linux): never close it twice.

@@ -65,6 +65,15 @@ bool PathIsOpenFile(const QString& path, int fd);
 std::FILE* StreamOnDuplicate(int fd);
 // Writes the file's data through to its device: 0 or errno.
 int SyncFileData(int fd);
+// A file's last modification time, to the nanosecond.
+struct FileTime {
+    std::int64_t seconds = 0;
+    long nanoseconds = 0;
+};
+// The modification time of `path` (links followed): 0 or errno.
+int ModificationTimeOf(const QString& path, FileTime* time);
+// Gives the open file `fd` the modification time `time`, its access time left alone: 0 or errno.
+int SetModificationTime(int fd, const FileTime& time);
 // Closes a descriptor: 0 or errno.
 int CloseDescriptor(int fd);
 // Renames `from` to `to` in the same file system without ever replacing a file: 0, EEXIST when

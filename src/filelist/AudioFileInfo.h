@@ -23,4 +23,8 @@ struct AudioFileInfo {
     double sizeMB = 0;
     double durationSeconds = 0;
     QString artist, albumArtist, album, track, title, genre, date, comment;
+    QString disc; // DISCNUMBER, for the file-name pattern
+    // The folder whose scan found the file ("/" separated), whose sub-folders the output may
+    // keep; empty for a file added by itself. Set by whoever scanned, not by the probe.
+    QString loadRoot;
 };

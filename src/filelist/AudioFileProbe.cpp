@@ -87,6 +87,7 @@ void ReadVorbisComment(const CommentFields& fields, AudioFileInfo& info)
     info.genre = FieldText(fields, "GENRE");
     info.date = FieldText(fields, "DATE", "YEAR");
     info.comment = FieldText(fields, "COMMENT");
+    info.disc = FieldText(fields, "DISCNUMBER");
 
     if (info.track.isEmpty())
         return;

@@ -31,8 +31,8 @@ using CommentFields = QList<CommentField>;
 // The field of one comment entry's bytes; an entry without "=" gives an empty name.
 CommentField ParseCommentField(const QByteArray& entry);
 
-// Copies artist, album artist, album, track, title, genre, date and comment from the comment's
-// fields into `info` and parses the track text into trackNumber and trackTotal. Several values
+// Copies artist, album artist, album, track, title, genre, date, comment and disc number from
+// the comment's fields into `info` and parses the track text into trackNumber and trackTotal. Several values
 // of one field are joined by single spaces.
 void ReadVorbisComment(const CommentFields& fields, AudioFileInfo& info);
 

@@ -88,7 +88,8 @@ private:
         control.stop = [this] { return Cancelled(); };
         control.entering = [this](const QString& entered) { Entering(entered); };
         ScanFolderEach(
-            folder, recursive, ScannedExtensions(), [this](const QString& path) { Add(path); }, control);
+            folder, recursive, ScannedExtensions(), [this, &folder](const QString& path) { Add(path, folder); },
+            control);
     }
 
     // Tells the folder being read, at most every kTitleInterval (a fast scan enters thousands of
@@ -103,13 +104,16 @@ private:
         Post(LoaderMessage::Kind::Scanning, folder, {});
     }
 
-    void Add(const QString& path)
+    // Probes `path` into the next row; `root` is the folder whose scan found it (empty for a
+    // file added by itself).
+    void Add(const QString& path, const QString& root = QString())
     {
         if (Cancelled())
             return;
         if (m_batch.empty())
             m_batchStart = std::chrono::steady_clock::now();
         m_batch.push_back(m_probe(path));
+        m_batch.back().info.loadRoot = root;
         m_lastPath = path;
         const bool due = !m_handedOver || int(m_batch.size()) >= m_batching.maxRows ||
                          std::chrono::steady_clock::now() - m_batchStart >= m_batching.maxWait;

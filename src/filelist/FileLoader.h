@@ -13,6 +13,12 @@
 // own; its last message lets the GUI side join it then (at once: the thread is ending), so the
 // GUI thread never waits for a probe. The destructor and JoinAll cancel and join every thread.
 //
+// Each row of a scanned folder carries that folder as its record's loadRoot (the folder as the
+// item named it), so that a batch can keep the file's sub-folder below it; files added by
+// themselves carry none. The worker sets it in the row it probed, before handing the row over;
+// from then on it travels with the row (the list's record, then the job's ProbedFile), a copy
+// owned by whoever holds the row.
+//
 // Threads: the object lives on the GUI thread, and every member function and member is the GUI
 // thread's. A worker thread touches only its own copies (the items, the probe, the limits), the
 // atomics of its LoadShared, and QCoreApplication::postEvent to this object; it never sees a

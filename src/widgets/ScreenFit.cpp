@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -133,8 +134,15 @@ QScrollArea* SetScrollingBody(QDialog& dialog, QWidget* body, QWidget* buttons)
 void FitDialogToArea(QDialog& dialog, const QRect& area)
 {
     const QSize room(std::max(1, area.width() - kFrameWidth), std::max(1, area.height() - kFrameHeight));
-    QSize wanted = dialog.sizeHint().expandedTo(dialog.minimumSizeHint());
     auto* body = dialog.findChild<QScrollArea*>(QStringLiteral("scrollingBody"));
+    // The body's hint follows its content, which its layout item does not know: drop the size
+    // that item keeps, so that the dialog's hint is measured afresh.
+    if (body) {
+        body->updateGeometry();
+        if (dialog.layout())
+            dialog.layout()->invalidate();
+    }
+    QSize wanted = dialog.sizeHint().expandedTo(dialog.minimumSizeHint());
     // A body that scrolls vertically needs its scroll bar beside it.
     if (body && wanted.height() > room.height())
         wanted.rwidth() += body->verticalScrollBar()->sizeHint().width();

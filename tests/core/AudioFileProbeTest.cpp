@@ -43,6 +43,7 @@ Texts TextsOf(const AudioFileInfo& info)
         {"album", &info.album},   {"track", &info.track},
         {"title", &info.title},   {"genre", &info.genre},
         {"date", &info.date},     {"comment", &info.comment},
+        {"disc", &info.disc},
     };
     Texts texts;
     for (const auto& [name, text] : fields) {
@@ -257,7 +258,8 @@ TEST(VorbisComment, FieldsAndTheirAlternates)
           {"TITLE", "Ti"},
           {"GENRE", "Ge"},
           {"DATE", "Da"},
-          {"COMMENT", "Co"}},
+          {"COMMENT", "Co"},
+          {"DISCNUMBER", "1/2"}},
          {{"artist", "Ar"},
           {"albumArtist", "Aa"},
           {"album", "Al"},
@@ -265,7 +267,8 @@ TEST(VorbisComment, FieldsAndTheirAlternates)
           {"title", "Ti"},
           {"genre", "Ge"},
           {"date", "Da"},
-          {"comment", "Co"}}},
+          {"comment", "Co"},
+          {"disc", "1/2"}}},
         {"ALBUM ARTIST wins, wherever it stands",
          {{"ALBUMARTIST", "Other"}, {"ALBUM ARTIST", "Main"}},
          {{"albumArtist", "Main"}}},
@@ -388,7 +391,8 @@ TEST_F(AudioFileProbe, CommentFromTheFile)
                                                                            {"GENRE", "Folk"},
                                                                            {"YEAR", "1999"},
                                                                            {"COMMENT", "first"},
-                                                                           {"COMMENT", "second"}}));
+                                                                           {"COMMENT", "second"},
+                                                                           {"discnumber", "2"}}));
     const AudioFileInfo info = ProbeFile(path);
     EXPECT_EQ(info.unreadable, 0);
     EXPECT_EQ(info.tagFlags, TF_VORBIS_COMMENT);
@@ -399,7 +403,8 @@ TEST_F(AudioFileProbe, CommentFromTheFile)
                                     {"title", title},
                                     {"genre", "Folk"},
                                     {"date", "1999"},
-                                    {"comment", "first second"}}));
+                                    {"comment", "first second"},
+                                    {"disc", "2"}}));
     EXPECT_EQ(info.title, QString::fromUtf8(title.c_str())); // exactly, surrogate pair included
     EXPECT_EQ(info.trackNumber, 3);
     EXPECT_EQ(info.trackTotal, 12);

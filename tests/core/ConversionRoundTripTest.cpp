@@ -4,6 +4,8 @@
 #include "JobFixture.h"
 #include "Mp3Reader.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 
 namespace {
@@ -80,6 +82,62 @@ INSTANTIATE_TEST_SUITE_P(
                       // -60 dBFS: every sample lies below 2^22, so any loss of low-order bits silences it.
                       RoundTripCase{"QuietPassage", 44100, 2, 44100 * 2, 11, CM_AUTOMATIC, 1, 0.001f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// VBR and the encoder's quality, as an independent reader finds them in the MP3: the header of
+// the first frame (Xing for VBR, Info for CBR) with the LAME tag's qualities, a length players
+// show right, and a gapless decode of exactly the source's length.
+TEST_F(JobFixture, EncodingChoicesReachTheMp3)
+{
+    const struct {
+        const char* name;
+        int rate, channels;
+        bool vbr;
+        int vbrQuality, quality;
+        const char* header;
+    } cases[] = {
+        {"CBR, fastest", 44100, 2, false, 2, 9, "Info"},    {"CBR, normal", 44100, 2, false, 2, 5, "Info"},
+        {"CBR, high", 48000, 2, false, 2, 2, "Info"},       {"VBR V0", 44100, 2, true, 0, 9, "Xing"},
+        {"VBR V2, high", 44100, 2, true, 2, 2, "Xing"},     {"VBR V9 mono", 22050, 1, true, 9, 9, "Xing"},
+        {"VBR V5 at 8000 Hz", 8000, 1, true, 5, 5, "Xing"},
+    };
+    qint64 v0Bytes = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OggFixtureSpec recipe;
+        recipe.sampleRate = c.rate;
+        recipe.channels = c.channels;
+        recipe.frames = c.rate * 3 + 123;
+        const QString ogg = WriteOgg(QStringLiteral("source.ogg"), recipe);
+        CConversionTask job = JobFor(ogg, recipe, QStringLiteral("%1.mp3").arg(QLatin1String(c.name)));
+        job.vbr = c.vbr;
+        job.vbrQuality = c.vbrQuality;
+        job.quality = c.quality;
+        ASSERT_TRUE(Convert(job)) << m_outlet.Errors().join(u'\n').toStdString();
+
+        const Mp3Properties mp3 = ReadMp3Properties(job.destinationPath);
+        ASSERT_TRUE(mp3.ok) << mp3.error.toStdString();
+        EXPECT_EQ(mp3.vbrHeader, QLatin1String(c.header));
+        EXPECT_EQ(mp3.bitrateMode, QLatin1String(c.vbr ? "VBR" : "CBR"));
+        EXPECT_EQ(mp3.sampleRate, c.rate);
+        EXPECT_EQ(mp3.channels, c.channels);
+        if (c.vbr) {
+            EXPECT_EQ(mp3.lameVbrQuality, c.vbrQuality);
+        } else {
+            EXPECT_EQ(mp3.lameQuality, c.quality);
+        }
+        const double frameSeconds = (c.rate >= 32000 ? 1152.0 : 576.0) / c.rate;
+        EXPECT_NEAR(mp3.length, double(recipe.frames) / c.rate, frameSeconds);
+        std::vector<float> decoded;
+        ASSERT_TRUE(DecodeMp3(job.destinationPath, &decoded));
+        EXPECT_EQ(decoded.size(), std::size_t(recipe.frames) * std::size_t(c.channels)) << "not gapless";
+        if (c.vbr && c.vbrQuality == 0)
+            v0Bytes = QFileInfo(job.destinationPath).size();
+        if (c.vbr && c.vbrQuality == 2) {
+            EXPECT_LT(QFileInfo(job.destinationPath).size(), v0Bytes) << "V2 is smaller than V0";
+        }
+    }
+    EXPECT_TRUE(m_outlet.Errors().isEmpty());
+}
 
 TEST_F(JobFixture, EmptyStreamGivesAValidFile)
 {

@@ -1,5 +1,6 @@
 // The output format and expected length of a job.
 
+#include "QtPrinters.h"
 #include "batch/ConversionTaskBuilder.h"
 
 #include <gtest/gtest.h>
@@ -65,12 +66,13 @@ TEST(ConversionTaskBuilder, OutputFormatAndExpectedSamples)
 TEST(ConversionTaskBuilder, JobCarriesTheEncodersChoices)
 {
     const struct {
-        std::int16_t bitrateIndex, channelMode;
+        std::int16_t bitrateIndex, channelMode, encodingMode, vbrQuality, quality;
+        std::int32_t keepTime;
         int kbps;
     } cases[] = {
-        {0, CM_DUAL_CHANNEL, 8},
-        {16, CM_STEREO, 320},
-        {42, CM_JOINT_STEREO, 128}, // an index outside the table gives the default
+        {0, CM_DUAL_CHANNEL, kEncodingCbr, 0, 9, 0, 8},
+        {16, CM_STEREO, kEncodingVbr, 7, 2, 1, 320},
+        {42, CM_JOINT_STEREO, kEncodingVbr, 0, 0, 0, 128}, // an index outside the table gives the default
     };
     AudioFileInfo info;
     info.sampleRate = 44100;
@@ -79,10 +81,63 @@ TEST(ConversionTaskBuilder, JobCarriesTheEncodersChoices)
         ConversionSettings settings;
         settings.bitrateIndex = c.bitrateIndex;
         settings.channelMode = c.channelMode;
+        settings.encodingMode = c.encodingMode;
+        settings.vbrQuality = c.vbrQuality;
+        settings.quality = c.quality;
+        settings.keepTime = c.keepTime;
         const CConversionTask job = MakeConversionTask(info, QStringLiteral("/a/b.ogg"), QStringLiteral("/c/b.mp3"),
                                                        settings);
         EXPECT_EQ(job.bitrateKbps, c.kbps) << c.bitrateIndex;
         EXPECT_EQ(job.channelMode, c.channelMode) << c.bitrateIndex;
+        EXPECT_EQ(job.vbr, c.encodingMode == kEncodingVbr) << c.bitrateIndex;
+        EXPECT_EQ(job.vbrQuality, c.vbrQuality) << c.bitrateIndex;
+        EXPECT_EQ(job.quality, c.quality) << c.bitrateIndex;
+        EXPECT_EQ(job.keepTime, c.keepTime != 0) << c.bitrateIndex;
+    }
+    EXPECT_EQ(CConversionTask().quality, 9) << "the fastest by default";
+    EXPECT_FALSE(CConversionTask().vbr);
+}
+
+TEST(ConversionTaskBuilder, DestinationKeepsTheSubFolderAndFollowsThePattern)
+{
+    AudioFileInfo tagged;
+    tagged.artist = QStringLiteral("Bar Artist");
+    tagged.album = QStringLiteral("Alb");
+    tagged.track = QStringLiteral("1/9");
+    tagged.title = QStringLiteral("AC/DC: Live");
+    const QString pattern = QStringLiteral("{artist}/{album}/{track} {title}");
+    const struct {
+        const char* path;
+        const char* root;
+        std::int32_t sameAsSource, keepFolders;
+        QString pattern;
+        const char* expected;
+    } cases[] = {
+        // The sub-folder below the loaded folder, with or without its trailing "/".
+        {"/music/rock/alb/a.ogg", "/music", 0, 1, {}, "/out/rock/alb/a.mp3"},
+        {"/music/rock/alb/a.ogg", "/music/", 0, 1, {}, "/out/rock/alb/a.mp3"},
+        {"/music/a.ogg", "/music", 0, 1, {}, "/out/a.mp3"},
+        {"/music/rock/a.ogg", "/", 0, 1, {}, "/out/music/rock/a.mp3"},
+        // Not kept: the option off, a file added by itself, one outside its root, beside the source.
+        {"/music/rock/a.ogg", "/music", 0, 0, {}, "/out/a.mp3"},
+        {"/music/rock/a.ogg", "", 0, 1, {}, "/out/a.mp3"},
+        {"/music/rock/a.ogg", "/musical", 0, 1, {}, "/out/a.mp3"},
+        {"/music/rock/a.ogg", "/music", 1, 1, {}, "/music/rock/a.mp3"},
+        // The pattern's folders come after the kept sub-folder, and beside the source too.
+        {"/music/rock/a.ogg", "/music", 0, 1, pattern, "/out/rock/Bar Artist/Alb/01 AC_DC_ Live.mp3"},
+        {"/music/rock/a.ogg", "/music", 1, 0, pattern, "/music/rock/Bar Artist/Alb/01 AC_DC_ Live.mp3"},
+        {"/music/rock/a.b.ogg", "", 0, 0, QStringLiteral("{name} - {title}"), "/out/a.b - AC_DC_ Live.mp3"},
+    };
+    for (const auto& c : cases) {
+        ConversionSettings settings;
+        settings.outputFolder = QStringLiteral("/out/");
+        settings.sameAsSource = c.sameAsSource;
+        settings.keepFolders = c.keepFolders;
+        settings.namePattern = c.pattern;
+        ProbedFile file{QString::fromUtf8(c.path), tagged};
+        file.info.loadRoot = QString::fromUtf8(c.root);
+        EXPECT_EQ(DestinationPathFor(file, settings), QString::fromUtf8(c.expected))
+            << c.path << " under " << c.root << " " << c.pattern.toStdString();
     }
 }
 

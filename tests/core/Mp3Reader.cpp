@@ -34,6 +34,10 @@ Mp3Properties ReadMp3Properties(const QString& path)
     p.length = kv.value(QStringLiteral("length")).toDouble();
     p.mode = kv.value(QStringLiteral("mode"), QStringLiteral("-1")).toInt();
     p.encoder = kv.value(QStringLiteral("encoder"));
+    p.bitrateMode = kv.value(QStringLiteral("bitrate_mode"));
+    p.vbrHeader = kv.value(QStringLiteral("vbr_header"));
+    p.lameQuality = kv.value(QStringLiteral("lame_quality"), QStringLiteral("-1")).toInt();
+    p.lameVbrQuality = kv.value(QStringLiteral("lame_vbr_quality"), QStringLiteral("-1")).toInt();
     return p;
 }
 

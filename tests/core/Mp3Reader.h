@@ -17,6 +17,10 @@ struct Mp3Properties {
     double length = 0; // seconds
     int mode = -1;     // MPEG channel mode
     QString encoder;
+    QString bitrateMode;     // "CBR", "VBR", "ABR" or "UNKNOWN"
+    QString vbrHeader;       // the first frame's "Xing" or "Info" header, or "none"
+    int lameQuality = -1;    // the LAME tag's algorithm quality, -1 without one
+    int lameVbrQuality = -1; // the LAME tag's VBR quality
     QString error;
 };
 

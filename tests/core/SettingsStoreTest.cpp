@@ -69,6 +69,12 @@ ConversionSettings Defaults()
     settings.stopOnError = 1;
     settings.ifExists = kIfExistsNewName;
     settings.id3v2Version = kId3v24;
+    settings.encodingMode = kEncodingCbr;
+    settings.vbrQuality = 2;
+    settings.quality = 9;
+    settings.keepTime = 0;
+    settings.keepFolders = 0;
+    settings.namePattern.clear();
     return settings;
 }
 
@@ -87,6 +93,12 @@ ConversionSettings Garbage()
     settings.stopOnError = 7;
     settings.ifExists = 5;
     settings.id3v2Version = 7;
+    settings.encodingMode = 4;
+    settings.vbrQuality = 11;
+    settings.quality = 12;
+    settings.keepTime = 3;
+    settings.keepFolders = 3;
+    settings.namePattern = QStringLiteral("stale {name}");
     return settings;
 }
 
@@ -102,6 +114,12 @@ void ExpectStoredFieldsEqual(const ConversionSettings& actual, const ConversionS
     EXPECT_EQ(actual.stopOnError, expected.stopOnError);
     EXPECT_EQ(actual.ifExists, expected.ifExists);
     EXPECT_EQ(actual.id3v2Version, expected.id3v2Version);
+    EXPECT_EQ(actual.encodingMode, expected.encodingMode);
+    EXPECT_EQ(actual.vbrQuality, expected.vbrQuality);
+    EXPECT_EQ(actual.quality, expected.quality);
+    EXPECT_EQ(actual.keepTime, expected.keepTime);
+    EXPECT_EQ(actual.keepFolders, expected.keepFolders);
+    EXPECT_EQ(actual.namePattern, expected.namePattern);
 }
 
 TEST_F(SettingsStoreTest, Folders)
@@ -189,6 +207,23 @@ TEST_F(SettingsStoreTest, LoadChecksEveryValue)
         {"Id3v2Version 2", "[MP3]\nId3v2Version=2\n", [](ConversionSettings&) {}},
         {"Id3v2Version 2.3", "[MP3]\nId3v2Version=2.3\n", [](ConversionSettings&) {}},
         {"Id3v2Version 65539", "[MP3]\nId3v2Version=65539\n", [](ConversionSettings&) {}},
+        {"encoding and layout all set",
+         "[MP3]\nMode=1\nVbrQuality=0\nQuality=2\n[OUTPUT]\nKeepTime=1\nKeepFolders=7\n"
+         "NamePattern=\" {artist}/{track} {title} \"\n",
+         [](ConversionSettings& s) {
+             s.encodingMode = kEncodingVbr;
+             s.vbrQuality = 0;
+             s.quality = 2;
+             s.keepTime = 1;
+             s.keepFolders = 1;
+             s.namePattern = QStringLiteral(" {artist}/{track} {title} ");
+         }},
+        {"Mode 2", "[MP3]\nMode=2\n", [](ConversionSettings&) {}},
+        {"VbrQuality 10", "[MP3]\nVbrQuality=10\n", [](ConversionSettings&) {}},
+        {"Quality -1", "[MP3]\nQuality=-1\n", [](ConversionSettings&) {}},
+        {"Quality 0", "[MP3]\nQuality=0\n", [](ConversionSettings& s) { s.quality = 0; }},
+        {"NamePattern unknown field", "[OUTPUT]\nNamePattern={artist}/{albm}\n", [](ConversionSettings&) {}},
+        {"NamePattern absolute", "[OUTPUT]\nNamePattern=/{title}\n", [](ConversionSettings&) {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,6 +279,12 @@ TEST_F(SettingsStoreTest, HandWrittenFileIsReadAndKeptOnSave)
     settings.stopOnError = 0;
     settings.ifExists = kIfExistsSkip;
     settings.id3v2Version = kId3v23;
+    settings.encodingMode = kEncodingVbr;
+    settings.vbrQuality = 4;
+    settings.quality = 5;
+    settings.keepTime = 1;
+    settings.keepFolders = 1;
+    settings.namePattern = QStringLiteral("{artist}/{album}/{track} {title}");
     ASSERT_TRUE(SaveSettings(settings, path));
     EXPECT_EQ(ReadFile(path), QByteArray("; written by hand\n"
                                          "[output]\n"
@@ -251,6 +292,9 @@ TEST_F(SettingsStoreTest, HandWrittenFileIsReadAndKeptOnSave)
                                          "desdir=/home/me/Out/\n"
                                          "Stray=keep me\n"
                                          "LastDir=/home/me/In\n"
+                                         "KeepTime=1\n"
+                                         "KeepFolders=1\n"
+                                         "NamePattern={artist}/{album}/{track} {title}\n"
                                          "\n"
                                          "[Extra]\n"
                                          "Foo = bar\n"
@@ -258,6 +302,9 @@ TEST_F(SettingsStoreTest, HandWrittenFileIsReadAndKeptOnSave)
                                          "lamebits=16\n"
                                          "LameChannel=3\n"
                                          "Freq=8\n"
+                                         "Mode=1\n"
+                                         "VbrQuality=4\n"
+                                         "Quality=5\n"
                                          "Id3v2Version=3\n"
                                          "# note\n"
                                          "\n"
@@ -282,11 +329,17 @@ TEST_F(SettingsStoreTest, SaveIntoMissingFolder)
                                          "SameAsSrc=1\n"
                                          "DesDir=/music/\n"
                                          "LastDir=\n"
+                                         "KeepTime=0\n"
+                                         "KeepFolders=0\n"
+                                         "NamePattern=\n"
                                          "\n"
                                          "[MP3]\n"
                                          "LameBits=11\n"
                                          "LameChannel=0\n"
                                          "Freq=5\n"
+                                         "Mode=0\n"
+                                         "VbrQuality=2\n"
+                                         "Quality=9\n"
                                          "Id3v2Version=4\n"
                                          "\n"
                                          "[BATCH]\n"

@@ -10,6 +10,7 @@ TEST(SettingsSummary, Texts)
     struct Case {
         std::int16_t bitrateIndex, sampleRateIndex, channelMode, outputFormat;
         const char* expected;
+        std::int16_t encodingMode = kEncodingCbr, vbrQuality = kDefaultVbrQuality;
     };
     const Case cases[] = {
         {11, 0, CM_AUTOMATIC, kOutputFormatMp3, "MP3:  CBR 128 kbps; Automatic Frequency; Automatic Channel;"},
@@ -26,6 +27,11 @@ TEST(SettingsSummary, Texts)
         // Out of the tables: the defaults, never a read beyond them.
         {-1, 10, CM_MONO, kOutputFormatMp3, "MP3:  CBR 128 kbps; Automatic Frequency; Mono;"},
         {17, -3, CM_MONO, kOutputFormatMp3, "MP3:  CBR 128 kbps; Automatic Frequency; Mono;"},
+        // VBR: its quality where CBR has its bit rate.
+        {11, 0, CM_AUTOMATIC, kOutputFormatMp3, "MP3:  VBR V2; Automatic Frequency; Automatic Channel;", kEncodingVbr},
+        {16, 8, CM_JOINT_STEREO, kOutputFormatMp3, "MP3:  VBR V0; 44100 Hz; Joint Stereo;", kEncodingVbr, 0},
+        {0, 1, CM_MONO, kOutputFormatMp3, "MP3:  VBR V9;  8000 Hz; Mono;", kEncodingVbr, 9},
+        {0, 1, CM_MONO, kOutputFormatMp3, "MP3:  VBR V2;  8000 Hz; Mono;", kEncodingVbr, 10},
     };
     for (const Case& c : cases) {
         ConversionSettings settings;
@@ -33,6 +39,8 @@ TEST(SettingsSummary, Texts)
         settings.sampleRateIndex = c.sampleRateIndex;
         settings.channelMode = c.channelMode;
         settings.outputFormat = c.outputFormat;
+        settings.encodingMode = c.encodingMode;
+        settings.vbrQuality = c.vbrQuality;
         EXPECT_EQ(SettingsSummary(settings).toStdString(), c.expected);
     }
 }

@@ -3,6 +3,7 @@
 // loop; a load that fails; and the state after every load (title, busy flag, status panes).
 
 #include "FileListFixture.h"
+#include "batch/ConvertCommand.h"
 
 #include <QPainter>
 #include <QProgressBar>
@@ -129,6 +130,40 @@ TEST_F(FileListLoadTest, ShiftAppendsAndCtrlRecurses)
     }
     EXPECT_EQ(h.fileList->PaneText(1), " No file selected");
     EXPECT_EQ(h.fileList->PaneTip(1), "No file selected");
+}
+
+// Every way of loading a folder remembers it in its rows, so that the Convert commands' jobs
+// keep each file's sub-folder below it; files added one by one go into the output folder itself.
+TEST_F(FileListLoadTest, RowsCarryTheFolderTheyWereLoadedUnderIntoTheJobs)
+{
+    const QString tree = Folder(QStringLiteral("tree"), {"a.ogg"});
+    Folder(QStringLiteral("tree/rock/alb"), {"b.ogg"});
+    const QString chosen = Folder(QStringLiteral("chosen"), {"c.ogg"});
+    Folder(QStringLiteral("chosen/jazz"), {"d.ogg"});
+    const QString dropped = Folder(QStringLiteral("dropped"));
+    Folder(QStringLiteral("dropped/live"), {"e.ogg"});
+    const QString single = Folder(QStringLiteral("single/deep"), {"f.ogg"});
+
+    h.fileList->LoadTreeFolder(tree, Qt::ControlModifier);
+    ASSERT_TRUE(h.WaitForLoad());
+    h.folderToChoose = chosen;
+    h.fileList->AddFolderFromDialog(true);
+    ASSERT_TRUE(h.WaitForLoad());
+    h.filesToChoose = {single + QStringLiteral("/f.ogg")};
+    h.fileList->AddFilesFromDialog();
+    ASSERT_TRUE(h.WaitForLoad());
+    ASSERT_TRUE(h.fileList->LoadDroppedPaths({dropped}));
+    ASSERT_TRUE(h.WaitForLoad());
+
+    ConversionSettings settings;
+    settings.outputFolder = QStringLiteral("/out/");
+    settings.keepFolders = 1;
+    QStringList destinations;
+    for (const CConversionTask& task : CollectConversionTasks(*h.fileList, settings, false))
+        destinations << task.destinationPath;
+    destinations.sort();
+    EXPECT_EQ(destinations, (QStringList{"/out/a.mp3", "/out/c.mp3", "/out/f.mp3", "/out/jazz/d.mp3", "/out/live/e.mp3",
+                                         "/out/rock/alb/b.mp3"}));
 }
 
 // A load replaced while its first batch waits in the event queue and its thread is inside a

@@ -16,6 +16,9 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 QStringList Mp3Files(const QString& folder)
@@ -91,7 +94,7 @@ TEST_F(MainWindowTest, TheFirstRunOpensMaximizedOnComputerWithTheDefaults)
     EXPECT_TRUE(window->close());
     QFile ini(ConfigIni());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ini.readAll().count('='), 10);
+    EXPECT_EQ(ini.readAll().count('='), 16);
 }
 
 TEST_F(MainWindowTest, ADamagedProfileStartsCleanlyWithTheDefaults)
@@ -199,6 +202,39 @@ TEST_F(MainWindowTest, ASaveErrorNamesTheFileAtACloseAndWaitsForNobodyAtAShutdow
             QFile::setPermissions(files[i], readOnly | QFileDevice::WriteOwner);
         }
     }
+}
+
+// The encoding and the output's layout as Config.ini sets them, from a folder loaded with its
+// sub-folders (CTRL in the tree) to the files on the disk.
+TEST_F(MainWindowTest, ConvertsWithTheEncodingAndLayoutOfItsSettings)
+{
+    AddOgg(QStringLiteral("a.ogg"), 1, "Alpha");
+    ASSERT_TRUE(QDir().mkpath(m_music + QStringLiteral("/live")));
+    AddOgg(QStringLiteral("live/b.ogg"), 1, "Beta");
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 5}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(m_music + QStringLiteral("/live/b.ogg")).constData(), times, 0),
+              0);
+    WriteConfig("[OUTPUT]\nDesDir=" + QFile::encodeName(m_output) + "\nLastDir=" + QFile::encodeName(m_music) +
+                "\nKeepFolders=1\nKeepTime=1\nNamePattern={artist}/{track} {title}\n"
+                "[MP3]\nMode=1\nVbrQuality=3\nQuality=5\n");
+
+    auto window = OpenWindow();
+    EXPECT_EQ(window->Pane(2)->text(), QStringLiteral("  MP3:  VBR V3; Automatic Frequency; Automatic Channel;"));
+    window->FileList().LoadTreeFolder(m_music, Qt::ControlModifier);
+    ASSERT_TRUE(WaitUntil([&] { return !window->FileList().IsLoading(); }));
+    ASSERT_EQ(window->FileList().List()->RowCount(), 2);
+    ConvertAndFinish(*window, false);
+
+    EXPECT_EQ(Mp3Files(m_output + QStringLiteral("Test Artist")), QStringList{QStringLiteral("07 Alpha.mp3")});
+    const QString beta = m_output + QStringLiteral("live/Test Artist/07 Beta.mp3");
+    const Mp3Properties mp3 = ReadMp3Properties(beta);
+    EXPECT_EQ(mp3.vbrHeader, QStringLiteral("Xing"));
+    EXPECT_EQ(mp3.lameVbrQuality, 3);
+    EXPECT_EQ(mp3.lameQuality, 5);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(beta).constData(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, times[1].tv_sec);
+    EXPECT_EQ(st.st_mtim.tv_nsec, times[1].tv_nsec);
 }
 
 TEST_F(MainWindowTest, ConvertSelectedTakesOnlyTheSelectedReadableRows)

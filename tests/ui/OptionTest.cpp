@@ -15,13 +15,16 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -165,6 +168,104 @@ TEST_F(OptionTest, TheId3v2VersionIsShownAndStored)
     }
 }
 
+TEST_F(OptionTest, TheEncodingAndOutputFileChoicesAreShownAndStored)
+{
+    m_settings.outputFolder = QStringLiteral("/out/");
+    {
+        COption dialog(m_settings, IniPath());
+        EXPECT_TRUE(Control<QRadioButton>(dialog, 1110)->isChecked());
+        EXPECT_FALSE(Control<QComboBox>(dialog, 1112)->isEnabled());
+        EXPECT_EQ(Control<QComboBox>(dialog, 1112)->currentText(), QStringLiteral("V2 (about 190 kbit/s)"));
+        EXPECT_EQ(Control<QComboBox>(dialog, 1112)->itemText(0), QStringLiteral("V0 (best, about 245 kbit/s)"));
+        EXPECT_EQ(Control<QComboBox>(dialog, 1112)->itemText(9), QStringLiteral("V9 (smallest, about 65 kbit/s)"));
+        EXPECT_EQ(Control<QComboBox>(dialog, 1113)->count(), 3);
+        EXPECT_EQ(Control<QComboBox>(dialog, 1113)->currentText(), QStringLiteral("Fast (9)"));
+        EXPECT_FALSE(Control<QCheckBox>(dialog, 1120)->isChecked());
+        EXPECT_TRUE(Control<QCheckBox>(dialog, 1120)->isEnabled());
+        EXPECT_EQ(Control<QLineEdit>(dialog, 1121)->text(), QString());
+        EXPECT_EQ(Control<QLabel>(dialog, 1122)->text(), QStringLiteral("Example: song.mp3 (the source's name)"));
+        EXPECT_FALSE(Control<QCheckBox>(dialog, 1123)->isChecked());
+        // VBR: its quality instead of the bit rate, and no note about bit rates.
+        Control<QComboBox>(dialog, 1088)->setCurrentIndex(2); // 11025 Hz lacks 128 kbit/s
+        Control<QRadioButton>(dialog, 1111)->click();
+        EXPECT_TRUE(Control<QComboBox>(dialog, 1112)->isEnabled());
+        EXPECT_FALSE(Control<QComboBox>(dialog, 1090)->isEnabled());
+        EXPECT_EQ(Control<QLabel>(dialog, 1091)->text(),
+                  QStringLiteral("NOTE: The Bitrate is Estimated  for Stereo 44100 Hz."));
+        // Beside the source there is no output folder whose sub-folders could be kept.
+        Control<QRadioButton>(dialog, 1080)->click();
+        EXPECT_FALSE(Control<QCheckBox>(dialog, 1120)->isEnabled());
+    }
+    const struct {
+        bool vbr;
+        int vbrQuality, qualityItem, quality;
+        bool keepFolders, keepTime;
+        QString pattern;
+    } cases[] = {
+        {true, 0, 2, 2, true, true, QStringLiteral("{artist}/{album}/{track} {title}")},
+        {false, 9, 1, 5, false, true, QString()},
+        {true, 5, 0, 9, true, false, QStringLiteral("{name}")},
+    };
+    for (const auto& c : cases) {
+        COption dialog(m_settings, IniPath());
+        (c.vbr ? Control<QRadioButton>(dialog, 1111) : Control<QRadioButton>(dialog, 1110))->click();
+        Control<QComboBox>(dialog, 1112)->setCurrentIndex(c.vbrQuality);
+        Control<QComboBox>(dialog, 1113)->setCurrentIndex(c.qualityItem);
+        Control<QCheckBox>(dialog, 1120)->setChecked(c.keepFolders);
+        Control<QLineEdit>(dialog, 1121)->setText(c.pattern);
+        Control<QCheckBox>(dialog, 1123)->setChecked(c.keepTime);
+        Control<QPushButton>(dialog, 1)->click();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(m_settings.encodingMode, c.vbr ? kEncodingVbr : kEncodingCbr);
+        EXPECT_EQ(m_settings.vbrQuality, c.vbrQuality);
+        EXPECT_EQ(m_settings.quality, c.quality);
+        EXPECT_EQ(m_settings.keepFolders, c.keepFolders ? 1 : 0);
+        EXPECT_EQ(m_settings.namePattern, c.pattern);
+        EXPECT_EQ(m_settings.keepTime, c.keepTime ? 1 : 0);
+        COption again(m_settings, IniPath());
+        EXPECT_EQ(Control<QRadioButton>(again, 1111)->isChecked(), c.vbr);
+        EXPECT_EQ(Control<QComboBox>(again, 1112)->currentIndex(), c.vbrQuality);
+        EXPECT_EQ(Control<QComboBox>(again, 1113)->currentIndex(), c.qualityItem);
+        EXPECT_EQ(Control<QCheckBox>(again, 1120)->isChecked(), c.keepFolders);
+        EXPECT_EQ(Control<QLineEdit>(again, 1121)->text(), c.pattern);
+        EXPECT_EQ(Control<QCheckBox>(again, 1123)->isChecked(), c.keepTime);
+    }
+    // A quality set elsewhere is offered as it is, and kept.
+    m_settings.quality = 7;
+    COption dialog(m_settings, IniPath());
+    EXPECT_EQ(Control<QComboBox>(dialog, 1113)->currentText(), QStringLiteral("Level 7"));
+    Control<QPushButton>(dialog, 1)->click();
+    EXPECT_EQ(m_settings.quality, 7);
+}
+
+TEST_F(OptionTest, TheNamePatternShowsALiveExampleAndOneThatCannotBeUsedIsRefused)
+{
+    m_settings.outputFolder = QStringLiteral("/out/");
+    COption dialog(m_settings, IniPath());
+    dialog.show();
+    auto* pattern = Control<QLineEdit>(dialog, 1121);
+    auto* example = Control<QLabel>(dialog, 1122);
+    pattern->setText(QStringLiteral("{artist}/{album}/{track} {title}"));
+    EXPECT_EQ(example->text(), QStringLiteral("Example: Bar Artist/Alb/01 AC_DC_ Live.mp3"));
+    // The field menu inserts at the cursor.
+    pattern->setCursorPosition(int(pattern->text().indexOf(QStringLiteral(" {title}"))));
+    auto* fields = Control<QToolButton>(dialog, 1124);
+    ASSERT_TRUE(fields && fields->menu());
+    for (QAction* action : fields->menu()->actions())
+        if (action->text() == QStringLiteral("{disc}"))
+            action->trigger();
+    EXPECT_EQ(pattern->text(), QStringLiteral("{artist}/{album}/{track}{disc} {title}"));
+    EXPECT_EQ(example->text(), QStringLiteral("Example: Bar Artist/Alb/011 AC_DC_ Live.mp3"));
+    EXPECT_TRUE(dialog.grab().save(QStringLiteral(QV_SCREENSHOT_DIR "/options-names-vbr.png")));
+
+    pattern->setText(QStringLiteral("{artist}/{albm}"));
+    EXPECT_EQ(example->text(), QStringLiteral("Cannot be used: unknown field {albm}"));
+    Control<QPushButton>(dialog, 1)->click();
+    EXPECT_EQ(m_shown, QStringList{QStringLiteral("The file-name pattern cannot be used: unknown field {albm}.")});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(m_settings.namePattern, QString());
+}
+
 TEST_F(OptionTest, AnEmptyFolderIsRefusedAndCancelKeepsTheSettings)
 {
     m_settings.outputFolder.clear();
@@ -220,6 +321,8 @@ TEST_F(OptionTest, ResetDeletesTheFileAndPutsTheDefaultsInEffectEvenAfterCancel)
     m_settings.sameAsSource = 1;
     m_settings.lastFolder = QStringLiteral("/music");
     m_settings.id3v2Version = kId3v23;
+    m_settings.encodingMode = kEncodingVbr;
+    m_settings.quality = 2;
     COption dialog(m_settings, IniPath());
     int resets = 0;
     QObject::connect(&dialog, &COption::settingsReset, [&] { ++resets; });
@@ -242,6 +345,8 @@ TEST_F(OptionTest, ResetDeletesTheFileAndPutsTheDefaultsInEffectEvenAfterCancel)
     EXPECT_EQ(m_settings.outputFolder, DefaultOutputFolder());
     EXPECT_EQ(Control<QComboBox>(dialog, 1090)->currentText(), QStringLiteral(" 128 kbits per second"));
     EXPECT_TRUE(Control<QRadioButton>(dialog, 1081)->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(dialog, 1110)->isChecked());
+    EXPECT_EQ(Control<QComboBox>(dialog, 1113)->currentText(), QStringLiteral("Fast (9)"));
     Control<QPushButton>(dialog, 2)->click();
     EXPECT_EQ(m_settings.bitrateIndex, 11);
 }
@@ -302,6 +407,20 @@ TEST_F(OptionTest, TheDialogFitsASmallScreen)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_EQ(dialog.size(), whole);
     EXPECT_EQ(body->verticalScrollBar()->maximum(), 0);
+    // Where there is room nothing is cut: every list as wide as its longest item needs, on
+    // either page.
+    auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("idc_1140"));
+    ASSERT_TRUE(pages);
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (const QComboBox* list : pages->currentWidget()->findChildren<QComboBox*>()) {
+            if (list->sizeAdjustPolicy() == QComboBox::AdjustToContents) {
+                EXPECT_GE(list->width(), list->sizeHint().width()) << list->objectName().toStdString();
+            }
+        }
+        EXPECT_TRUE(dialog.grab().save(QStringLiteral(QV_SCREENSHOT_DIR "/options-page%1.png").arg(page + 1)));
+    }
 }
 
 } // namespace
