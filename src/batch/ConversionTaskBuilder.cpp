@@ -66,6 +66,7 @@ CConversionTask MakeConversionTask(const AudioFileInfo& info, const QString& sou
     job.genre = info.genre;
     job.date = info.date;
     job.comment = info.comment;
+    job.sourceNotes = info.commentNotes;
     return job;
 }
 

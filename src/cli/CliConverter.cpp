@@ -417,7 +417,7 @@ private:
     {
         ProbedFile file{path, ProbeFile(path, named)};
         if (file.info.unreadable)
-            Skip(path, SkipReason(path));
+            Skip(path, file.info.unreadableReason.isEmpty() ? SkipReason(path) : file.info.unreadableReason);
         probed.push_back(std::move(file));
     }
 

@@ -5,6 +5,7 @@
 #include "ConversionSettings.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // Tag-kind bit: the source carries a non-empty Vorbis comment.
@@ -25,6 +26,9 @@ struct CConversionTask {
     int bitrateKbps = kBitrateTable[kDefaultBitrateIndex];
     std::int16_t channelMode = CM_AUTOMATIC;
     QString artist, albumArtist, album, track, title, genre, date, comment;
+    // Lines for the job's log about what the list kept of the source's comment (texts cut
+    // short or left out; SourceLimits.h).
+    QStringList sourceNotes;
     // Set when the batch runner has already created destinationPath (MakeUniquePath): the
     // encoder then writes into that file and the runner removes it when the job fails.
     // Otherwise the encoder creates the file itself and removes it after a failure.

@@ -35,7 +35,9 @@ VorbisFile::OpenResult VorbisFile::Open(const QString& path)
     m_file = OpenRegularReadStream(path);
     if (!m_file)
         return OpenResult::CannotOpenFile;
-    if (ov_open_callbacks(m_file, &m_vf, nullptr, 0, OV_CALLBACKS_NOCLOSE) < 0) {
+    if (m_source.Prepare(m_file) == OggVorbisSource::Layout::Refused)
+        return OpenResult::Refused;
+    if (ov_open_callbacks(&m_source, &m_vf, nullptr, 0, OggVorbisSource::Callbacks()) < 0) {
         ov_clear(&m_vf); // safe after a failed open: the library has zeroed the state
         return OpenResult::NotVorbis;
     }
