@@ -13,8 +13,9 @@ constexpr std::uint8_t kContinued = 0x01;
 constexpr std::uint8_t kBeginning = 0x02;
 // Junk before the first page that the scan looks through (libogg skips any amount).
 constexpr std::int64_t kJunkLimit = 1 << 20;
-// Pages of other streams between the header pages that a rewrite carries along.
-constexpr std::size_t kOtherPagesLimit = 1024;
+// Pages of other streams the walk passes over (beginnings included) before it gives up; a
+// rewrite carries those between the header pages along.
+constexpr int kOtherPagesLimit = 1024;
 // Bytes of an entry read to learn its name.
 constexpr std::uint32_t kNameHead = 256;
 
@@ -204,13 +205,10 @@ private:
             if (next.serial == m_page.serial)
                 break;
             // Other streams' beginnings come before any stream's second page.
-            if ((next.flags & kBeginning) && m_pagesWalked > 0)
+            if (((next.flags & kBeginning) && m_pagesWalked > 0) || ++m_otherPages > kOtherPagesLimit)
                 return false;
-            if (m_pagesWalked > 0) {
-                if (m_others.size() == kOtherPagesLimit)
-                    return false;
+            if (m_pagesWalked > 0)
                 m_others.push_back({offset, next.End() - offset});
-            }
             offset = next.End();
         }
         if ((next.flags & kBeginning) || next.sequence != m_page.sequence + 1 || ((next.flags & kContinued) && !m_open))
@@ -228,6 +226,7 @@ private:
     PageHead m_page;
     PageHead m_second;
     int m_pagesWalked = 0;
+    int m_otherPages = 0;
     int m_segment = 0;
     int m_used = 0;
     std::int64_t m_position = 0;
@@ -306,15 +305,14 @@ OggVorbisSource::Layout OggVorbisSource::Scan()
         return Layout::Plain;
     bool found = false;
     PageHead identification;
-    for (std::int64_t offset = first;;) {
+    for (int beginnings = 1;; ++beginnings) {
         unsigned char head[7];
         if (!found && page.segments > 0 && m_file.Read(page.BodyOffset(), head, 7) == 7 &&
             std::memcmp(head, "\x01vorbis", 7) == 0) {
             identification = page;
             found = true;
         }
-        offset = page.End();
-        if (!ReadPageHead(m_file, offset, page))
+        if (beginnings > kOtherPagesLimit || !ReadPageHead(m_file, page.End(), page))
             return Layout::Plain;
         if (!(page.flags & kBeginning))
             break;
