@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config libgtest-dev clang-format
+  # fuzzing: clang with libFuzzer and the sanitizers' runtimes (scripts/fuzz.sh)
+  clang libclang-rt-14-dev
   # Qt 6 (Widgets, D-Bus, SVG icons, the offscreen and xcb platforms)
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6
   # audio libraries

@@ -2,7 +2,8 @@
 # Builds and runs every test: the optimised build (widget tests offscreen, then the progress
 # window, the folder tree's operations and the file list's loads, commands and drag and drop
 # once more on a real X server under Xvfb, then the package: desktop entry, metadata, manual
-# pages and the .deb), then the sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer).
+# pages and the .deb), then the sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer),
+# then each fuzz target for a few seconds (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
@@ -26,3 +27,5 @@ xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb \
 echo "== default: package"
 scripts/check-package.sh build/default
 build_and_test asan
+echo "== fuzz targets, briefly (scripts/fuzz.sh 12)"
+scripts/fuzz.sh 12

@@ -132,9 +132,13 @@ bool IniFile::Save(const QString& path, QString* error) const
         text += line.text;
         text += u'\n';
     }
+    // A text that starts with U+FEFF would lose it to the next Load as a byte order mark: a
+    // mark of its own in front keeps it.
+    const QByteArray bytes = (text.startsWith(QChar(0xFEFF)) ? QByteArray("\xEF\xBB\xBF") : QByteArray()) +
+                             text.toUtf8();
     // Not QSaveFile: Qt 6.4's commit() misses an error of its final flush (a full disk) and
     // renames the empty or cut file over the good one.
-    if (const int failure = ReplaceFileContents(path, text.toUtf8()); failure != 0) {
+    if (const int failure = ReplaceFileContents(path, bytes); failure != 0) {
         if (error)
             *error = SystemErrorText(failure);
         return false;

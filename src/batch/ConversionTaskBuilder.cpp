@@ -73,6 +73,7 @@ CConversionTask MakeConversionTask(const AudioFileInfo& info, const QString& sou
     job.date = info.date;
     job.comment = info.comment;
     job.id3v2Version = settings.id3v2Version == kId3v23 ? kId3v23 : kId3v24;
+    job.sourceNotes = info.commentNotes;
     return job;
 }
 

@@ -1,6 +1,7 @@
 #include "ConversionJob.h"
 
 #include "OggVorbisDecoder.h"
+#include "SourceLimits.h"
 #include "SystemFiles.h"
 
 #include <cerrno>
@@ -23,6 +24,14 @@ bool RunConversionJob(JobContext& job)
         job.decoderRunning.store(0);
         return false;
     }
+    // A job for a source whose header claims an absurd rate starts no stage.
+    if (const QString problem = SourceRateProblem(job.task.sourceSampleRate); !problem.isEmpty()) {
+        job.Fail(QStringLiteral("Unsupported ogg vorbis stream: %1").arg(problem));
+        job.decoderRunning.store(0);
+        return false;
+    }
+    for (const QString& note : job.task.sourceNotes)
+        job.Log(note, LOG_INFO);
 
     bool result = false;
     try {

@@ -5,6 +5,7 @@
 #include "ConversionSettings.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // Tag-kind bit: the source carries a non-empty Vorbis comment.
@@ -35,4 +36,7 @@ struct CConversionTask {
     // Set when the probe found that the source cannot be converted (not Ogg Vorbis, unreadable):
     // the batch skips the job and says why ("not Ogg Vorbis: Ogg Opus").
     bool unconvertible = false;
+    // Lines for the job's log about what the list kept of the source's comment (texts cut
+    // short or left out; SourceLimits.h).
+    QStringList sourceNotes;
 };

@@ -1,5 +1,7 @@
 #include "FileNameCodec.h"
 
+#include <QStringDecoder>
+
 #include <cstring>
 
 namespace {
@@ -48,6 +50,15 @@ int ValidSequenceLength(const unsigned char* data, qsizetype i, qsizetype size)
     return length;
 }
 
+// UTF-8 to UTF-16 keeping a leading U+FEFF, which QString::fromUtf8 drops as a byte order mark:
+// in a name it is a character like any other.
+QString FromUtf8(const char* data, qsizetype size)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(data, size));
+}
+
 } // namespace
 
 QByteArray EncodeFileName(const QString& path)
@@ -74,7 +85,7 @@ QByteArray EncodeFileName(const QString& path)
 
 QString DecodeFileName(const QByteArray& bytes)
 {
-    QString text = QString::fromUtf8(bytes);
+    QString text = FromUtf8(bytes.constData(), bytes.size());
     if (!text.contains(QChar::ReplacementCharacter) || text.toUtf8() == bytes)
         return text;
 
@@ -90,11 +101,11 @@ QString DecodeFileName(const QByteArray& bytes)
             i += length;
             continue;
         }
-        text += QString::fromUtf8(bytes.constData() + runStart, i - runStart);
+        text += FromUtf8(bytes.constData() + runStart, i - runStart);
         text += QChar(char16_t(kEscapeBase + data[i]));
         runStart = ++i;
     }
-    text += QString::fromUtf8(bytes.constData() + runStart, size - runStart);
+    text += FromUtf8(bytes.constData() + runStart, size - runStart);
     return text;
 }
 

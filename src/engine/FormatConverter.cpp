@@ -5,6 +5,7 @@
 
 #include <sox.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,11 +43,20 @@ size_t ReadFrames(ChainContext& ctx, sox_sample_t* out, std::uint32_t frames)
     return size_t(read) * ctx.mix.Outputs();
 }
 
+// The most source frames one request waits for: half the decoded ring. libsox asks for a
+// buffer of output samples; mixing many source channels down to one or two makes that many
+// times more source samples, up to more than the ring holds while the decoder still needs
+// room for its next block. Waiting for half the ring leaves the decoder room to reach it.
+std::uint32_t MostFramesPerRequest(const ChainContext& ctx)
+{
+    return std::max<std::uint32_t>(1, ctx.input->Capacity() / 2 / ctx.mix.Inputs());
+}
+
 // First effect: hands libsox whole frames from the decoded ring, in the output's channels.
 int InputDrain(sox_effect_t* effect, sox_sample_t* out, size_t* count)
 {
     ChainContext& ctx = ContextOf(effect);
-    const auto frames = std::uint32_t(*count / ctx.mix.Outputs());
+    const auto frames = std::min(std::uint32_t(*count / ctx.mix.Outputs()), MostFramesPerRequest(ctx));
     const std::uint32_t wanted = frames * ctx.mix.Inputs();
     while (ctx.job->Running()) {
         // Once the decoder has finished, whatever the ring holds now is the rest of the stream.

@@ -7,7 +7,9 @@
 // job threads when a batch converts several files at once), which runs the decoder stage and
 // starts the stage threads. decoderRunning is written by the decoder thread, converterRunning
 // by the format-conversion thread; both are read by the stages downstream. encoderInput is set
-// before any stage thread starts. Each ring has one producer and one consumer thread.
+// before any stage thread starts. Each ring has one producer and one consumer thread; neither
+// waits for more than half a ring (samples to take, or room for a block), so that the two can
+// never each wait for the other.
 // m_failed is set by any stage (Fail) and read by every stage loop and the job's thread;
 // m_complete is set by the encoder thread and read by the job's thread after the join.
 // m_currentDone and m_currentSeconds are written by the encoder thread and may be read by any

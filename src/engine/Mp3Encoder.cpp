@@ -121,9 +121,16 @@ bool EncodeMp3(JobContext& job)
     }
 
     // The whole comment is read now: the file list keeps only the eight texts.
-    const Mp3TagBytes tags = RenderMp3Tags(task, task.sourceTagFlags & TF_VORBIS_COMMENT
-                                                     ? ReadSourceComment(task.sourcePath).value_or(CommentEntries())
-                                                     : CommentEntries());
+    // The job's log has the probe's notes on texts cut already (sourceNotes); only the pictures'
+    // are new.
+    QStringList commentNotes;
+    const Mp3TagBytes tags = RenderMp3Tags(
+        task, task.sourceTagFlags & TF_VORBIS_COMMENT
+                  ? ReadSourceComment(task.sourcePath, &commentNotes).value_or(CommentEntries())
+                  : CommentEntries());
+    for (const QString& note : commentNotes)
+        if (!task.sourceNotes.contains(note))
+            job.Log(note, LOG_INFO);
     for (const QString& note : tags.notes)
         job.Log(note, LOG_INFO);
     FileCloser out;

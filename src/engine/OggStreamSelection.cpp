@@ -43,7 +43,28 @@ bool BodyIsVorbis(std::FILE* file)
     return std::fread(start, 1, sizeof start, file) == sizeof start && std::memcmp(start, "\x01vorbis", 7) == 0;
 }
 
+ssize_t CookieRead(void* cookie, char* buffer, std::size_t bytes)
+{
+    return ssize_t(static_cast<OggStreamSelection*>(cookie)->Read(buffer, bytes));
+}
+
+int CookieSeek(void* cookie, off64_t* offset, int whence)
+{
+    auto* selection = static_cast<OggStreamSelection*>(cookie);
+    if (selection->Seek(*offset, whence) != 0)
+        return -1;
+    *offset = selection->Tell();
+    return 0;
+}
+
 } // namespace
+
+std::FILE* OggStreamSelection::OpenStream()
+{
+    const cookie_io_functions_t functions = {CookieRead, nullptr, CookieSeek, nullptr};
+    m_position = 0;
+    return ::fopencookie(this, "rb", functions);
+}
 
 OggStreamSelection::OggStreamSelection(std::FILE* file) : m_file(file)
 {

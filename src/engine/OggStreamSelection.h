@@ -23,6 +23,11 @@ public:
     // The number of logical streams in the file's first group (1 for a plain file).
     int StreamsInFirstGroup() const { return m_firstGroupStreams; }
 
+    // The selected bytes as a stdio stream of their own (fopencookie), for readers that take a
+    // FILE; null with errno set when it cannot be made. Closing it leaves this object and the
+    // file as they are; it must be closed before this object goes.
+    std::FILE* OpenStream();
+
     // The selected bytes as one stream, in the shape of stdio's calls.
     std::size_t Read(void* buffer, std::size_t bytes);
     // `whence` is SEEK_SET, SEEK_CUR or SEEK_END; 0, or -1 for a position out of range.

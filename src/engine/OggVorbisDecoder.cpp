@@ -1,6 +1,7 @@
 #include "OggVorbisDecoder.h"
 
 #include "LibraryErrors.h"
+#include "SourceLimits.h"
 #include "VorbisFile.h"
 
 #include <chrono>
@@ -21,6 +22,11 @@ std::int32_t FloatToSample32(float sample)
     return static_cast<std::int32_t>(std::nearbyint(product));
 }
 
+// Vorbis allows up to 255 channels. A whole block of them stays within half a ring, so the
+// decoder always finds room once the stage downstream has taken what it waits for (at most
+// half a ring, FormatConverter.cpp).
+static_assert(255u * kDecodeBlockFrames <= kSampleRingCapacity / 2);
+
 bool DecodeOggVorbis(JobContext& job)
 {
     const CConversionTask& task = job.task;
@@ -32,6 +38,9 @@ bool DecodeOggVorbis(JobContext& job)
         job.Fail(QStringLiteral("Error : could not open file : %1").arg(task.sourcePath));
         return false;
     case VorbisFile::OpenResult::NotVorbis: job.Fail(QStringLiteral("Invalid ogg vorbis stream")); return false;
+    case VorbisFile::OpenResult::Refused:
+        job.Fail(QStringLiteral("Unsupported ogg vorbis stream: %1").arg(vf.RefusalReason()));
+        return false;
     }
 
     const std::uint32_t channels = task.sourceChannels;
@@ -65,6 +74,11 @@ bool DecodeOggVorbis(JobContext& job)
         // a link with another channel count or rate than the job was built for.
         if (section != checkedSection) {
             const vorbis_info* info = ov_info(vf.Handle(), section);
+            if (const QString problem = info ? SourceRateProblem(info->rate) : QString(); !problem.isEmpty()) {
+                job.Fail(QStringLiteral("Unsupported ogg vorbis stream: %1").arg(problem));
+                result = false;
+                break;
+            }
             if (!info || std::uint32_t(info->channels) != channels ||
                 std::uint32_t(info->rate) != task.sourceSampleRate) {
                 job.Fail(QStringLiteral("Unsupported ogg vorbis stream: %1 channels at %2 Hz where %3 channels "

@@ -2,11 +2,13 @@
 
 #include "VorbisFile.h"
 
-std::optional<CommentEntries> ReadSourceComment(const QString& path)
+std::optional<CommentEntries> ReadSourceComment(const QString& path, QStringList* notes)
 {
-    VorbisFile vf;
+    VorbisFile vf(CommentBudget::Pictures::Kept);
     if (vf.OpenHeaders(path) != VorbisFile::OpenResult::Ok)
         return std::nullopt;
+    if (notes)
+        *notes = vf.Source().Budget().Notes();
     const vorbis_comment* comment = ov_comment(vf.Handle(), -1);
     if (!comment)
         return std::nullopt;

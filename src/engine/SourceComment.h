@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -19,5 +20,6 @@ using CommentEntries = std::vector<CommentEntry>;
 // The entries of the comment of the first Vorbis stream of the file at `path` (escaped bytes
 // allowed, FileNameCodec.h), in their order; entries without "=" or without a name are left
 // out. Reads the stream's headers only. Nothing when the file cannot be read or holds no
-// Ogg Vorbis stream.
-std::optional<CommentEntries> ReadSourceComment(const QString& path);
+// Ogg Vorbis stream. What was cut or left out to bound the memory (SourceLimits.h), pictures
+// among it, is told in *notes.
+std::optional<CommentEntries> ReadSourceComment(const QString& path, QStringList* notes);

@@ -10,43 +10,23 @@ VorbisFile::~VorbisFile()
 {
     if (m_open)
         ov_clear(&m_vf);
+    if (m_selected)
+        std::fclose(m_selected);
     m_selection.reset();
     if (m_file)
         std::fclose(m_file);
 }
 
-namespace {
-
-// libvorbisfile's reads, through the selection of the file's bytes.
-std::size_t ReadSelected(void* buffer, std::size_t size, std::size_t count, void* source)
-{
-    return size == 0 ? 0 : static_cast<OggStreamSelection*>(source)->Read(buffer, size * count) / size;
-}
-
-int SeekSelected(void* source, ogg_int64_t offset, int whence)
-{
-    return static_cast<OggStreamSelection*>(source)->Seek(offset, whence);
-}
-
-long TellSelected(void* source)
-{
-    return long(static_cast<OggStreamSelection*>(source)->Tell());
-}
-
-const ov_callbacks kSelectedCallbacks = {ReadSelected, SeekSelected, nullptr, TellSelected};
-
-} // namespace
-
 std::vector<unsigned char> VorbisFile::ReadTail()
 {
     // An Ogg page is at most 27 + 255 + 255 * 255 bytes long.
     constexpr std::int64_t kMaxPage = 27 + 255 + 255 * 255;
-    const std::int64_t size = m_selection->Size();
+    const std::int64_t size = m_source.Length();
     const std::int64_t start = std::max<std::int64_t>(0, size - kMaxPage);
-    if (size < 0 || m_selection->Seek(start, SEEK_SET) != 0)
+    if (size < 0 || !m_source.Seek(start, SEEK_SET))
         return {};
     std::vector<unsigned char> tail(std::size_t(size - start));
-    if (m_selection->Read(tail.data(), tail.size()) != tail.size())
+    if (m_source.Read(tail.data(), tail.size()) != tail.size())
         return {};
     return tail;
 }
@@ -66,8 +46,18 @@ VorbisFile::OpenResult VorbisFile::OpenWith(const QString& path, OpenFunction op
     m_file = OpenRegularReadStream(path);
     if (!m_file)
         return OpenResult::CannotOpenFile;
+    // A multiplexed file is read as its first Vorbis stream alone.
     m_selection = std::make_unique<OggStreamSelection>(m_file);
-    if (open(m_selection.get(), &m_vf, nullptr, 0, kSelectedCallbacks) < 0) {
+    std::FILE* stream = m_file;
+    if (m_selection->Filtered()) {
+        m_selected = m_selection->OpenStream();
+        if (!m_selected)
+            return OpenResult::CannotOpenFile;
+        stream = m_selected;
+    }
+    if (m_source.Prepare(stream) == OggVorbisSource::Layout::Refused)
+        return OpenResult::Refused;
+    if (open(&m_source, &m_vf, nullptr, 0, OggVorbisSource::Callbacks()) < 0) {
         ov_clear(&m_vf); // safe after a failed open: the library has zeroed the state
         return OpenResult::NotVorbis;
     }
@@ -77,12 +67,12 @@ VorbisFile::OpenResult VorbisFile::OpenWith(const QString& path, OpenFunction op
 
 bool VorbisFile::EndsWithStreamEnd()
 {
-    if (!m_selection)
+    if (!m_file)
         return false;
     // The library reads through the same stream: put its position back afterwards.
-    const std::int64_t position = m_selection->Tell();
+    const std::int64_t position = m_source.Tell();
     const std::vector<unsigned char> tail = ReadTail();
-    if (position < 0 || m_selection->Seek(position, SEEK_SET) != 0)
+    if (position < 0 || !m_source.Seek(position, SEEK_SET))
         return false;
 
     // Look for the page that ends exactly at the end of the file, from the back.

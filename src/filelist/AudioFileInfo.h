@@ -2,6 +2,7 @@
 // One file of the file list: what the probe found out about it.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 enum AudioFileType : std::uint8_t {
@@ -27,4 +28,9 @@ struct AudioFileInfo {
     // The folder whose scan found the file ("/" separated), whose sub-folders the output may
     // keep; empty for a file added by itself. Set by whoever scanned, not by the probe.
     QString loadRoot;
+    // Why the file is unreadable, when the probe can tell more than that it is no Ogg Vorbis
+    // stream ("sample rate 1 Hz is outside 1000 to 768000 Hz"); empty otherwise.
+    QString unreadableReason;
+    // What was cut from or left out of the comment's texts, as lines for the conversion's log.
+    QStringList commentNotes;
 };

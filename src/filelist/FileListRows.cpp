@@ -54,6 +54,10 @@ void ApplyFileListRules(CReportCtrl& list)
             return kUnreadableTint;
         return std::nullopt;
     });
+    // An unreadable file's Type cell tells why, when the probe could say more than "Unknown".
+    list.SetCellTip<AudioFileInfo>([](const AudioFileInfo& info, int column) {
+        return column == FLC_TYPE && info.unreadable != 0 ? info.unreadableReason : QString();
+    });
     list.SetColumnMenuLayout({{FLC_NAME, FLC_PATH}, {FLC_TAG, FLC_SIZE}});
     // A deep folder keeps its last, distinguishing folders in sight.
     list.SetColumnElideMode(FLC_PATH, Qt::ElideMiddle);

@@ -1,5 +1,6 @@
 #include "UnconvertibleReason.h"
 
+#include "engine/SourceLimits.h"
 #include "engine/SystemFiles.h"
 #include "engine/VorbisFile.h"
 
@@ -10,10 +11,6 @@ namespace {
 
 // Enough for an Ogg page header with a full segment table and the first packet's signature.
 constexpr int kHeadBytes = 27 + 255 + 16;
-
-// Sampling frequencies that recordings are made at; anything else is a damaged header.
-constexpr long kLowestRate = 1000;
-constexpr long kHighestRate = 768000;
 
 QByteArray ReadHead(int fd)
 {
@@ -97,12 +94,15 @@ QString UnconvertibleReason(const QString& path)
         return QStringLiteral("not Ogg Vorbis: %1").arg(kind);
 
     VorbisFile file;
-    if (file.Open(path) != VorbisFile::OpenResult::Ok)
-        return QStringLiteral("damaged Ogg Vorbis headers");
+    switch (file.Open(path)) {
+    case VorbisFile::OpenResult::Ok: break;
+    case VorbisFile::OpenResult::Refused: return file.RefusalReason();
+    default: return QStringLiteral("damaged Ogg Vorbis headers");
+    }
     const vorbis_info* info = ov_info(file.Handle(), -1);
     if (!info || info->channels < 1)
         return QStringLiteral("damaged Ogg Vorbis headers");
-    if (info->rate < kLowestRate || info->rate > kHighestRate)
-        return QStringLiteral("unsupported sampling frequency: %1 Hz").arg(info->rate);
+    if (const QString problem = SourceRateProblem(info->rate); !problem.isEmpty())
+        return problem;
     return QStringLiteral("no audio in it");
 }

@@ -207,6 +207,15 @@ public:
             return typed ? tint(*typed) : std::nullopt;
         }));
     }
+    // The owner's cell tooltips for rows whose value is a T: tip(const T&, int column) -> QString.
+    template <typename T, typename Tip>
+    void SetCellTip(Tip tip)
+    {
+        m_model->SetCellTip([tip](const std::any& value, int column) -> QString {
+            const T* typed = std::any_cast<T>(&value);
+            return typed ? tip(*typed, column) : QString();
+        });
+    }
     // Replaces the extended style (LES_* values) and returns the previous one.
     std::uint32_t SetListExStyle(std::uint32_t style);
     std::uint32_t ListExStyle() const { return m_exStyle; }

@@ -71,6 +71,12 @@ QVariant ReportModel::data(const QModelIndex& index, int role) const
             return m_smallImages.at(image);
         return {};
     }
+    case Qt::ToolTipRole: {
+        if (!m_cellTip || !record.data.has_value())
+            return {};
+        const QString tip = m_cellTip(record.data, index.column());
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     case Qt::CheckStateRole:
         if (m_checkBoxes && index.column() == 0)
             return record.checked ? Qt::Checked : Qt::Unchecked;

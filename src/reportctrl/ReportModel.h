@@ -14,6 +14,7 @@
 
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -43,6 +44,10 @@ struct RowRecord {
     bool checked = false;
 };
 
+// The tooltip of a cell from its row's value and its column; an empty text gives none. Asked
+// only for rows that carry a value.
+using CellTip = std::function<QString(const std::any& value, int column)>;
+
 class ReportModel final : public QAbstractTableModel {
     Q_OBJECT
 
@@ -71,6 +76,8 @@ public:
     const QList<QIcon>& HeaderImages() const { return m_headerImages; }
 
     // The images that cells refer to by index.
+    // The owner's cell tooltips (CellTip), shown when the pointer rests on a cell.
+    void SetCellTip(CellTip tip) { m_cellTip = std::move(tip); }
     void SetSmallImages(const QList<QIcon>& images);
     const QList<QIcon>& SmallImages() const { return m_smallImages; }
 
@@ -138,6 +145,7 @@ private:
     std::vector<std::unique_ptr<RowRecord>> m_rows;
     std::vector<ColumnInfo> m_columns;
     QList<QIcon> m_smallImages;
+    CellTip m_cellTip;
     QList<QIcon> m_headerImages;
     bool m_checkBoxes = false;
 };

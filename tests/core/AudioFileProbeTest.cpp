@@ -420,6 +420,80 @@ TEST_F(AudioFileProbe, CommentWithOnlyItsVendorIsNoComment)
     EXPECT_EQ(info.trackTotal, 0);
 }
 
+// However large a comment, the record keeps at most a few MiB of it: each field cut to 1 MiB
+// (at a character boundary), 4 MiB and 10 000 fields in all, pictures not at all; what is cut
+// or left out becomes a line for the conversion's log.
+TEST_F(AudioFileProbe, CommentIsKeptWithinItsBudget)
+{
+    const std::string mib(1 << 20, 'a');
+    std::string accents;
+    while (accents.size() < (3u << 19))
+        accents += "\u00e9";
+    Comments genres(12000, {"GENRE", "g"});
+    const struct {
+        const char* what;
+        Comments comments;
+        QStringList notes;
+        Texts texts; // the texts by their sizes in characters
+    } cases[] = {
+        {"one long field",
+         {{"COMMENT", std::string(3 << 20, 'c')}, {"TITLE", "After"}},
+         {QStringLiteral("Comment field COMMENT has 3145736 bytes; only its first 1048576 are kept")},
+         {{"comment", std::to_string((1 << 20) - 8)}, {"title", "5"}}},
+        {"cut between the bytes of a character",
+         {{"TITLE", accents}},
+         {QStringLiteral("Comment field TITLE has 1572870 bytes; only its first 1048576 are kept")},
+         {{"title", std::to_string(((1 << 20) - 6) / 2)}}},
+        {"more than 4 MiB in all",
+         {{"ARTIST", mib}, {"ARTIST", mib}, {"ARTIST", mib}, {"ARTIST", mib}, {"ARTIST", mib}},
+         {QStringLiteral("Comment field ARTIST has 1048583 bytes; only its first 1048576 are kept"),
+          QStringLiteral("Comment field ARTIST has 1048583 bytes; only its first 1048576 are kept"),
+          QStringLiteral("Comment field ARTIST has 1048583 bytes; only its first 1048576 are kept"),
+          QStringLiteral("Comment field ARTIST has 1048583 bytes; only its first 1048576 are kept"),
+          QStringLiteral("1 comment fields left out: the texts kept are limited to 10000 fields and 4 MiB")},
+         {{"artist", std::to_string(4 * ((1 << 20) - 7) + 3)}}},
+        {"more than 10 000 fields",
+         genres,
+         {QStringLiteral("2000 comment fields left out: the texts kept are limited to 10000 fields and 4 MiB")},
+         {{"genre", std::to_string(2 * 10000 - 1)}}},
+        {"a picture", {{"METADATA_BLOCK_PICTURE", std::string(3 << 20, 'p')}, {"TITLE", "t"}}, {}, {{"title", "1"}}},
+        {"only a picture", {{"COVERART", "cGljdHVyZQ=="}}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AudioFileInfo info = ProbeFile(WriteOgg(QStringLiteral("comment.ogg"), ShortSpec(c.comments)));
+        EXPECT_EQ(info.unreadable, 0);
+        EXPECT_EQ(info.tagFlags, TF_VORBIS_COMMENT);
+        EXPECT_EQ(info.commentNotes, c.notes);
+        Texts sizes;
+        for (const auto& [name, text] : TextsOf(info))
+            sizes[name] = std::to_string(QString::fromStdString(text).size());
+        EXPECT_EQ(sizes, c.texts);
+        EXPECT_FALSE(info.title.contains(QChar::ReplacementCharacter));
+        EXPECT_GT(info.bitrateKbps, 0);
+    }
+}
+
+// A picture's bytes are skipped, not read: probing a file with a large cover reads far less.
+TEST_F(AudioFileProbe, PictureIsNotRead)
+{
+    const auto bytesRead = [] {
+        QFile io(QStringLiteral("/proc/self/io"));
+        EXPECT_TRUE(io.open(QIODevice::ReadOnly));
+        const QByteArray text = io.readAll();
+        const qsizetype at = text.indexOf("rchar: ");
+        return at < 0 ? -1LL : text.mid(at + 7, text.indexOf('\n', at) - at - 7).toLongLong();
+    };
+    const QString path = WriteOgg(QStringLiteral("cover.ogg"),
+                                  ShortSpec({{"TITLE", "t"}, {"METADATA_BLOCK_PICTURE", std::string(8 << 20, 'p')}}));
+    const long long before = bytesRead();
+    const AudioFileInfo info = ProbeFile(path);
+    const long long read = bytesRead() - before;
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(info.title, QStringLiteral("t"));
+    EXPECT_LT(read, 1 << 20);
+}
+
 TEST_F(AudioFileProbe, FilesThatCannotBeConverted)
 {
     const QString ogg = WriteOgg(QStringLiteral("source.ogg"), ShortSpec({{"TITLE", "t"}}));

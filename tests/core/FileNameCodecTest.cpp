@@ -21,6 +21,9 @@ TEST(FileNameCodec, EveryByteSequenceRoundTrips)
         "/music/\xF4\x90\x80\x80.ogg",              // above U+10FFFF
         "/music/\xEF\xBF\xBD real replacement.ogg", // U+FFFD itself, valid
         "\x80",
+        "\xEF\xBB\xBF"
+        "bom first.ogg",        // a name that starts with U+FEFF
+        "\xFF\xEF\xBB\xBF.ogg", // U+FEFF right after an escaped byte
     };
     for (const QByteArray& bytes : cases) {
         const QString decoded = DecodeFileName(bytes);

@@ -315,6 +315,34 @@ TEST(FileListRows, FillsRowsFromGeneratedFiles)
     EXPECT_EQ(rows.TotalSeconds(), 0.0);
 }
 
+// The Type cell of a file the probe refused for a reason it can name tells that reason; other
+// cells, and files that are simply not Ogg Vorbis, have no tooltip.
+TEST(FileListRows, UnknownTypeTellsWhy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qvtest::OggFixtureSpec recipe;
+    recipe.sampleRate = 8000;
+    recipe.frames = 8000;
+    recipe.headerRate = 1;
+    const QString slow = dir.filePath(QStringLiteral("one-hertz.ogg"));
+    ASSERT_EQ(qvtest::WriteOggFixture(QFile::encodeName(slow).toStdString(), recipe), "");
+    const QString clip = dir.filePath(QStringLiteral("clip.mp3"));
+    WriteMp3Frames(clip, 10);
+
+    CReportCtrl list;
+    CFileListRows rows(&list);
+    rows.SetUpColumns();
+    ASSERT_EQ(rows.AddRows(ProbeFiles({slow, clip})), 0);
+    const auto tip = [&](int row, int column) {
+        return list.model()->data(list.model()->index(row, column), Qt::ToolTipRole).toString();
+    };
+    EXPECT_EQ(list.CellText(0, FLC_TYPE), QStringLiteral("Unknown"));
+    EXPECT_EQ(tip(0, FLC_TYPE), QStringLiteral("sample rate 1 Hz is outside 1000 to 768000 Hz"));
+    EXPECT_EQ(tip(0, FLC_NAME), QString());
+    EXPECT_EQ(tip(1, FLC_TYPE), QString());
+}
+
 // Rows added in several batches keep their own records and icons, and the list can go first.
 TEST(FileListRows, BatchesAndListDestroyedFirst)
 {
