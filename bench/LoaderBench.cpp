@@ -19,8 +19,13 @@
 // so both find them in the page cache; load and probe-only alternate for three rounds and the
 // best of each counts.
 //
-// Usage: qv-loader-bench [folder]  (default /tmp/qv-loader-bench; the files are generated on the
-// first run and kept)
+// With --busy N each round loads the files a second time while N processes of its own spin on
+// the processor (as a batch that converts on every core, or other programs, would): the stall
+// of the GUI thread is printed with and without them (goal: under 50 ms with two of them on
+// two cores; the loader's thread runs below the GUI thread, ThreadPriority.h).
+//
+// Usage: qv-loader-bench [--busy N] [folder]  (default /tmp/qv-loader-bench; the files are
+// generated on the first run and kept)
 
 #include "filelist/FileList.h"
 #include "filelist/FolderScan.h"
@@ -36,10 +41,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -123,6 +132,40 @@ struct LoadFigures {
     double rssMiB = 0;
 };
 
+// Processes that spin on the processor while the object lives.
+class BusyProcesses {
+public:
+    explicit BusyProcesses(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                std::atomic<unsigned long> spin{0};
+                for (;;)
+                    spin.fetch_add(1, std::memory_order_relaxed);
+            }
+            if (pid < 0)
+                std::perror("fork");
+            else
+                m_pids.push_back(pid);
+        }
+    }
+    ~BusyProcesses()
+    {
+        for (pid_t pid : m_pids)
+            if (kill(pid, SIGKILL) != 0)
+                std::perror("kill");
+        for (pid_t pid : m_pids)
+            if (waitpid(pid, nullptr, 0) < 0)
+                std::perror("waitpid");
+    }
+    BusyProcesses(const BusyProcesses&) = delete;
+    BusyProcesses& operator=(const BusyProcesses&) = delete;
+
+private:
+    std::vector<pid_t> m_pids;
+};
+
 LoadFigures Load(const QString& folder)
 {
     QWidget window;
@@ -187,7 +230,13 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SetUpIconTheme();
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/qv-loader-bench");
+    QStringList args = app.arguments().mid(1);
+    int busy = 0;
+    if (args.size() >= 2 && args[0] == QStringLiteral("--busy")) {
+        busy = args[1].toInt();
+        args = args.mid(2);
+    }
+    const QString folder = !args.isEmpty() ? args[0] : QStringLiteral("/tmp/qv-loader-bench");
     if (!GenerateFiles(folder))
         return 1;
 
@@ -200,6 +249,7 @@ int main(int argc, char** argv)
     double bestProbe = 0;
     LoadFigures best;
     double worstStall = 0;
+    double worstBusyStall = 0;
     for (int round = 1; round <= kRounds; ++round) {
         const double probe = ProbeOnly(folder, &probedRows);
         const LoadFigures load = Load(folder);
@@ -214,10 +264,25 @@ int main(int argc, char** argv)
         if (round == 1 || load.loadMs < best.loadMs)
             best = load;
         worstStall = std::max(worstStall, load.maxStallMs);
+        if (busy > 0) {
+            LoadFigures busyLoad;
+            {
+                BusyProcesses spinning(busy);
+                busyLoad = Load(folder);
+            }
+            std::printf(
+                "round %d with %d busy processes: load %.0f ms, max GUI stall %.1f ms of which %.1f ms GUI "
+                "thread CPU\n",
+                round, busy, busyLoad.loadMs, busyLoad.maxStallMs, busyLoad.maxStallCpuMs);
+            worstBusyStall = std::max(worstBusyStall, busyLoad.maxStallMs);
+        }
     }
     std::printf("best load / best probe-only = %.3f (goal 1.25); worst stall of all rounds %.1f ms (goal 50)\n",
                 best.loadMs / bestProbe, worstStall);
     std::printf("load %.0f ms; probe-only %.0f ms; max GUI stall %.0f ms; rows %d; rss %.0f MiB\n", best.loadMs,
                 bestProbe, worstStall, best.rows, best.rssMiB);
+    if (busy > 0)
+        std::printf("worst GUI stall without busy processes %.1f ms, with %d of them %.1f ms (goal 50)\n", worstStall,
+                    busy, worstBusyStall);
     return 0;
 }

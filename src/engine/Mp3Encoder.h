@@ -1,5 +1,5 @@
 #pragma once
-// The encoder stage: reads interleaved 32-bit samples from the job's encoderInput ring,
+// The encoder stage: reads interleaved samples (in the 16-bit range) from the job's encoderInput ring,
 // encodes MP3 through the encoder interface, writes the destination's temporary file with its
 // ID3v2 tag, audio, Info tag and ID3v1 tag, and keeps the job's and the batch's progress counters. Runs
 // on the job's encoder thread.

@@ -19,7 +19,9 @@ class RingBuffer {
     static_assert(std::is_trivially_copyable_v<T>, "samples are copied with memcpy");
 
 public:
-    explicit RingBuffer(std::uint32_t capacity) : m_storage(std::make_unique<T[]>(capacity)), m_capacity(capacity)
+    // The storage is left as it comes: every slot is written before it is read.
+    explicit RingBuffer(std::uint32_t capacity)
+        : m_storage(std::make_unique_for_overwrite<T[]>(capacity)), m_capacity(capacity)
     {
         for (auto& r : m_readPos)
             r.store(0, std::memory_order_relaxed);
