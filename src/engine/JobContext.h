@@ -8,10 +8,13 @@
 // starts the stage threads. decoderRunning is written by the decoder thread, converterRunning
 // by the format-conversion thread; both are read by the stages downstream, and each is cleared
 // before its ring is woken (SampleRing::Wake). encoderInput is set before any stage thread
-// starts. Each ring has one producer and one consumer thread; neither waits for more than half
-// a ring (samples to take, or room for a block), so that the two can never each wait for the
-// other. The rings come from the job's thread's spares (the last job's, emptied) and go back
-// there when the job ends, so that a thread that runs many jobs sets up its rings once.
+// starts; `encoder` is fixed at construction and used by the encoder thread alone. Each ring
+// has one producer and one consumer thread: a consumer waits for at most half a ring, a
+// producer for room for a block and then for a quarter of the ring (SampleRing::WaitForRoom),
+// so that while a producer waits the ring holds more than its consumer waits for, and the two
+// can never each wait for the other. The rings come from the job's thread's spares (the last
+// job's, emptied) and go back there when the job ends, so that a thread that runs many jobs
+// sets up its rings once.
 // m_failed is set by any stage (Fail) and read by every stage loop and the job's thread;
 // m_complete is set by the encoder thread and read by the job's thread after the join.
 // m_currentDone and m_currentSeconds are written by the encoder thread and may be read by any
