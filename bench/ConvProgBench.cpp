@@ -22,6 +22,19 @@
 
 namespace {
 
+// The time the calling thread has spent waiting for a core so far (the run-queue delay of
+// /proc/thread-self/schedstat); -1 when the kernel does not keep it.
+double RunQueueMs()
+{
+    std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!file)
+        return -1;
+    unsigned long long running = 0, waiting = 0;
+    const bool read = std::fscanf(file, "%llu %llu", &running, &waiting) == 2;
+    std::fclose(file);
+    return read ? double(waiting) / 1e6 : -1;
+}
+
 double ThreadCpuMs()
 {
     timespec ts{};
@@ -39,17 +52,21 @@ public:
         QObject::connect(&m_turns, &QTimer::timeout, [this] {
             const double stall = double(m_sinceTurn.nsecsElapsed()) / 1e6 - 1.0;
             const double cpu = ThreadCpuMs();
+            const double wait = RunQueueMs();
             if (stall > maxStallMs) {
                 maxStallMs = stall;
                 maxStallCpuMs = cpu - m_cpuAtTurn;
+                maxStallWaitMs = wait - m_waitAtTurn;
             }
             m_cpuAtTurn = cpu;
+            m_waitAtTurn = wait;
             m_sinceTurn.restart();
         });
     }
     void Start()
     {
         m_cpuAtTurn = ThreadCpuMs();
+        m_waitAtTurn = RunQueueMs();
         m_sinceTurn.start();
         m_turns.start();
     }
@@ -57,11 +74,13 @@ public:
 
     double maxStallMs = 0;
     double maxStallCpuMs = 0;
+    double maxStallWaitMs = 0; // waiting for a core (the kernel's run-queue delay)
 
 private:
     QTimer m_turns;
     QElapsedTimer m_sinceTurn;
     double m_cpuAtTurn = 0;
+    double m_waitAtTurn = 0;
 };
 
 } // namespace
@@ -111,7 +130,9 @@ int main(int argc, char** argv)
         watch.Start();
     const int result = app.exec();
     if (stall)
-        std::printf("max GUI stall during the batch %.1f ms, of which %.1f ms GUI thread CPU (goal 50)\n",
-                    watch.maxStallMs, watch.maxStallCpuMs);
+        std::printf(
+            "max GUI stall during the batch %.1f ms, of which %.1f ms GUI thread CPU and %.1f ms waiting for "
+            "a core (goal 50)\n",
+            watch.maxStallMs, watch.maxStallCpuMs, watch.maxStallWaitMs);
     return result;
 }

@@ -9,7 +9,8 @@
 //   max GUI stall  the largest gap between two turns of the GUI thread's event loop during the
 //                load, less the 1 ms interval of the timer that marks the turns; printed with the
 //                GUI thread's CPU time within it (the rest is time the thread waited for a core:
-//                other processes on the machine)
+//                other processes on the machine; with --busy that wait itself, from the
+//                kernel's run-queue delay, and what is left is time it slept or was blocked)
 //   GUI thread CPU the GUI thread's own CPU time during the load (adding rows, painting, the
 //                sort), which other processes on the machine do not inflate as they do the
 //                wall times
@@ -115,6 +116,19 @@ double ProbeOnly(const QString& folder, int* rows)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The time the calling thread has spent waiting for a core so far (the run-queue delay of
+// /proc/thread-self/schedstat); -1 when the kernel does not keep it.
+double RunQueueMs()
+{
+    std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!file)
+        return -1;
+    unsigned long long running = 0, waiting = 0;
+    const bool read = std::fscanf(file, "%llu %llu", &running, &waiting) == 2;
+    std::fclose(file);
+    return read ? double(waiting) / 1e6 : -1;
+}
+
 double ThreadCpuMs()
 {
     timespec ts{};
@@ -127,7 +141,8 @@ struct LoadFigures {
     double guiCpuMs = 0;
     double firstRowsMs = -1;
     double maxStallMs = 0;
-    double maxStallCpuMs = 0; // the GUI thread's CPU time within that stall
+    double maxStallCpuMs = 0;  // the GUI thread's CPU time within that stall
+    double maxStallWaitMs = 0; // the time it waited for a core within that stall
     int rows = 0;
     double rssMiB = 0;
 };
@@ -180,6 +195,7 @@ LoadFigures Load(const QString& folder)
     QElapsedTimer clock;
     QElapsedTimer sinceTurn;
     double cpuAtTurn = 0;
+    double waitAtTurn = 0;
     // A turn of the event loop runs due timers: the gaps between this timer's calls are the
     // stretches the GUI thread spent elsewhere.
     QTimer turns;
@@ -188,11 +204,14 @@ LoadFigures Load(const QString& folder)
     QObject::connect(&turns, &QTimer::timeout, [&] {
         const double stall = double(sinceTurn.nsecsElapsed()) / 1e6 - 1.0;
         const double cpu = ThreadCpuMs();
+        const double wait = RunQueueMs();
         if (stall > figures.maxStallMs) {
             figures.maxStallMs = stall;
             figures.maxStallCpuMs = cpu - cpuAtTurn;
+            figures.maxStallWaitMs = wait - waitAtTurn;
         }
         cpuAtTurn = cpu;
+        waitAtTurn = wait;
         sinceTurn.restart();
         if (figures.firstRowsMs < 0 && fileList->List()->RowCount() > 0)
             figures.firstRowsMs = double(clock.nsecsElapsed()) / 1e6;
@@ -206,6 +225,7 @@ LoadFigures Load(const QString& folder)
 
     const double cpuBefore = ThreadCpuMs();
     cpuAtTurn = cpuBefore;
+    waitAtTurn = RunQueueMs();
     clock.start();
     sinceTurn.start();
     turns.start();
