@@ -53,15 +53,16 @@ public:
     std::uint32_t Read(T* dest, std::uint32_t n, unsigned reader = 0)
     {
         const std::uint32_t k = std::min(n, Available(reader));
+        if (k < n)
+            std::fill(dest + k, dest + n, T{});
+        if (k == 0)
+            return 0; // dest may be null then
         const std::uint32_t r = m_readPos[reader].load(std::memory_order_relaxed);
         const std::uint32_t first = std::min(k, m_capacity - r);
         std::memcpy(dest, m_storage.get() + r, first * sizeof(T));
         std::memcpy(dest + first, m_storage.get(), (k - first) * sizeof(T));
-        if (k < n)
-            std::fill(dest + k, dest + n, T{});
-        if (k > 0)
-            m_readPos[reader].store(static_cast<std::uint32_t>((std::uint64_t(r) + k) % m_capacity),
-                                    std::memory_order_release);
+        m_readPos[reader].store(static_cast<std::uint32_t>((std::uint64_t(r) + k) % m_capacity),
+                                std::memory_order_release);
         return k;
     }
 
@@ -69,13 +70,13 @@ public:
     std::uint32_t Write(const T* src, std::uint32_t n)
     {
         const std::uint32_t k = std::min(n, FreeSpace());
+        if (k == 0)
+            return 0; // src may be null then
         const std::uint32_t w = m_writePos.load(std::memory_order_relaxed);
         const std::uint32_t first = std::min(k, m_capacity - w);
         std::memcpy(m_storage.get() + w, src, first * sizeof(T));
         std::memcpy(m_storage.get(), src + first, (k - first) * sizeof(T));
-        if (k > 0)
-            m_writePos.store(static_cast<std::uint32_t>((std::uint64_t(w) + k) % m_capacity),
-                             std::memory_order_release);
+        m_writePos.store(static_cast<std::uint32_t>((std::uint64_t(w) + k) % m_capacity), std::memory_order_release);
         return k;
     }
 
