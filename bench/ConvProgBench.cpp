@@ -1,7 +1,11 @@
 // Runs one batch through the progress window, offscreen, as the desktop application does:
-//   qv-convprog-bench [--start-delay MS] -o DIR FILE...
+//   qv-convprog-bench [--start-delay MS] [--stall] -o DIR FILE...
 // Exits when the batch has finished (0) or stopped (1). Compared with quillvane-cli on the
-// same files by convprog-bench.sh.
+// same files by convprog-bench.sh. With --stall it prints the largest gap between two turns of
+// the GUI thread's event loop while the batch runs (less the 1 ms interval of the timer that
+// marks the turns), with the GUI thread's CPU time within that gap; the rest is time the
+// thread waited for a core, which the batch's own threads (automatic jobs: one per core, each
+// with its decoder and encoder) would take from it if they ran at its priority. Goal: 50 ms.
 
 #include "batch/ConvProg.h"
 #include "batch/ConversionTaskBuilder.h"
@@ -9,10 +13,77 @@
 #include "filelist/AudioFileProbe.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
 
+#include <time.h>
 #include <cstdio>
+
+namespace {
+
+// The time the calling thread has spent waiting for a core so far (the run-queue delay of
+// /proc/thread-self/schedstat); -1 when the kernel does not keep it.
+double RunQueueMs()
+{
+    std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!file)
+        return -1;
+    unsigned long long running = 0, waiting = 0;
+    const bool read = std::fscanf(file, "%llu %llu", &running, &waiting) == 2;
+    std::fclose(file);
+    return read ? double(waiting) / 1e6 : -1;
+}
+
+double ThreadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// The largest gap between two turns of the GUI thread's event loop while it is watched.
+class StallWatch {
+public:
+    StallWatch()
+    {
+        m_turns.setTimerType(Qt::PreciseTimer);
+        m_turns.setInterval(1);
+        QObject::connect(&m_turns, &QTimer::timeout, [this] {
+            const double stall = double(m_sinceTurn.nsecsElapsed()) / 1e6 - 1.0;
+            const double cpu = ThreadCpuMs();
+            const double wait = RunQueueMs();
+            if (stall > maxStallMs) {
+                maxStallMs = stall;
+                maxStallCpuMs = cpu - m_cpuAtTurn;
+                maxStallWaitMs = wait - m_waitAtTurn;
+            }
+            m_cpuAtTurn = cpu;
+            m_waitAtTurn = wait;
+            m_sinceTurn.restart();
+        });
+    }
+    void Start()
+    {
+        m_cpuAtTurn = ThreadCpuMs();
+        m_waitAtTurn = RunQueueMs();
+        m_sinceTurn.start();
+        m_turns.start();
+    }
+    void Stop() { m_turns.stop(); }
+
+    double maxStallMs = 0;
+    double maxStallCpuMs = 0;
+    double maxStallWaitMs = 0; // waiting for a core (the kernel's run-queue delay)
+
+private:
+    QTimer m_turns;
+    QElapsedTimer m_sinceTurn;
+    double m_cpuAtTurn = 0;
+    double m_waitAtTurn = 0;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -24,30 +95,44 @@ int main(int argc, char** argv)
 
     QStringList args = app.arguments().mid(1);
     int startDelay = 0;
+    bool stall = false;
     ConversionSettings settings;
     std::vector<ProbedFile> files;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--start-delay") && i + 1 < args.size())
             startDelay = args[++i].toInt();
+        else if (args[i] == QStringLiteral("--stall"))
+            stall = true;
         else if (args[i] == QStringLiteral("-o") && i + 1 < args.size())
             settings.outputFolder = QFileInfo(args[++i]).absoluteFilePath();
         else
             files.push_back({QFileInfo(args[i]).absoluteFilePath(), ProbeFile(args[i])});
     }
     if (settings.outputFolder.isEmpty() || files.empty()) {
-        std::fprintf(stderr, "usage: qv-convprog-bench [--start-delay MS] -o DIR FILE...\n");
+        std::fprintf(stderr, "usage: qv-convprog-bench [--start-delay MS] [--stall] -o DIR FILE...\n");
         return 2;
     }
 
     CConvProg window(BuildConversionTasks(files, settings, nullptr), settings);
     window.startDelay = std::chrono::milliseconds(startDelay);
     // Poll for the runner's end: finished or stopped by an error.
+    StallWatch watch;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        if (window.isVisible() && !window.Batch().IsRunning())
+        if (window.isVisible() && !window.Batch().IsRunning()) {
+            watch.Stop();
             app.exit(window.Batch().Finished() ? 0 : 1);
+        }
     });
     window.show();
     poll.start(20);
-    return app.exec();
+    if (stall)
+        watch.Start();
+    const int result = app.exec();
+    if (stall)
+        std::printf(
+            "max GUI stall during the batch %.1f ms, of which %.1f ms GUI thread CPU and %.1f ms waiting for "
+            "a core (goal 50)\n",
+            watch.maxStallMs, watch.maxStallCpuMs, watch.maxStallWaitMs);
+    return result;
 }

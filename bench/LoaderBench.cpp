@@ -9,7 +9,8 @@
 //   max GUI stall  the largest gap between two turns of the GUI thread's event loop during the
 //                load, less the 1 ms interval of the timer that marks the turns; printed with the
 //                GUI thread's CPU time within it (the rest is time the thread waited for a core:
-//                other processes on the machine)
+//                other processes on the machine; with --busy that wait itself, from the
+//                kernel's run-queue delay, and what is left is time it slept or was blocked)
 //   GUI thread CPU the GUI thread's own CPU time during the load (adding rows, painting, the
 //                sort), which other processes on the machine do not inflate as they do the
 //                wall times
@@ -19,8 +20,13 @@
 // so both find them in the page cache; load and probe-only alternate for three rounds and the
 // best of each counts.
 //
-// Usage: qv-loader-bench [folder]  (default /tmp/qv-loader-bench; the files are generated on the
-// first run and kept)
+// With --busy N each round loads the files a second time while N processes of its own spin on
+// the processor (as a batch that converts on every core, or other programs, would): the stall
+// of the GUI thread is printed with and without them (goal: under 50 ms with two of them on
+// two cores; the loader's thread runs below the GUI thread, ThreadPriority.h).
+//
+// Usage: qv-loader-bench [--busy N] [folder]  (default /tmp/qv-loader-bench; the files are
+// generated on the first run and kept)
 
 #include "filelist/FileList.h"
 #include "filelist/FolderScan.h"
@@ -36,10 +42,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -106,6 +116,19 @@ double ProbeOnly(const QString& folder, int* rows)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The time the calling thread has spent waiting for a core so far (the run-queue delay of
+// /proc/thread-self/schedstat); -1 when the kernel does not keep it.
+double RunQueueMs()
+{
+    std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!file)
+        return -1;
+    unsigned long long running = 0, waiting = 0;
+    const bool read = std::fscanf(file, "%llu %llu", &running, &waiting) == 2;
+    std::fclose(file);
+    return read ? double(waiting) / 1e6 : -1;
+}
+
 double ThreadCpuMs()
 {
     timespec ts{};
@@ -118,9 +141,44 @@ struct LoadFigures {
     double guiCpuMs = 0;
     double firstRowsMs = -1;
     double maxStallMs = 0;
-    double maxStallCpuMs = 0; // the GUI thread's CPU time within that stall
+    double maxStallCpuMs = 0;  // the GUI thread's CPU time within that stall
+    double maxStallWaitMs = 0; // the time it waited for a core within that stall
     int rows = 0;
     double rssMiB = 0;
+};
+
+// Processes that spin on the processor while the object lives.
+class BusyProcesses {
+public:
+    explicit BusyProcesses(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                std::atomic<unsigned long> spin{0};
+                for (;;)
+                    spin.fetch_add(1, std::memory_order_relaxed);
+            }
+            if (pid < 0)
+                std::perror("fork");
+            else
+                m_pids.push_back(pid);
+        }
+    }
+    ~BusyProcesses()
+    {
+        for (pid_t pid : m_pids)
+            if (kill(pid, SIGKILL) != 0)
+                std::perror("kill");
+        for (pid_t pid : m_pids)
+            if (waitpid(pid, nullptr, 0) < 0)
+                std::perror("waitpid");
+    }
+    BusyProcesses(const BusyProcesses&) = delete;
+    BusyProcesses& operator=(const BusyProcesses&) = delete;
+
+private:
+    std::vector<pid_t> m_pids;
 };
 
 LoadFigures Load(const QString& folder)
@@ -137,6 +195,7 @@ LoadFigures Load(const QString& folder)
     QElapsedTimer clock;
     QElapsedTimer sinceTurn;
     double cpuAtTurn = 0;
+    double waitAtTurn = 0;
     // A turn of the event loop runs due timers: the gaps between this timer's calls are the
     // stretches the GUI thread spent elsewhere.
     QTimer turns;
@@ -145,11 +204,14 @@ LoadFigures Load(const QString& folder)
     QObject::connect(&turns, &QTimer::timeout, [&] {
         const double stall = double(sinceTurn.nsecsElapsed()) / 1e6 - 1.0;
         const double cpu = ThreadCpuMs();
+        const double wait = RunQueueMs();
         if (stall > figures.maxStallMs) {
             figures.maxStallMs = stall;
             figures.maxStallCpuMs = cpu - cpuAtTurn;
+            figures.maxStallWaitMs = wait - waitAtTurn;
         }
         cpuAtTurn = cpu;
+        waitAtTurn = wait;
         sinceTurn.restart();
         if (figures.firstRowsMs < 0 && fileList->List()->RowCount() > 0)
             figures.firstRowsMs = double(clock.nsecsElapsed()) / 1e6;
@@ -163,6 +225,7 @@ LoadFigures Load(const QString& folder)
 
     const double cpuBefore = ThreadCpuMs();
     cpuAtTurn = cpuBefore;
+    waitAtTurn = RunQueueMs();
     clock.start();
     sinceTurn.start();
     turns.start();
@@ -187,7 +250,13 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SetUpIconTheme();
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/qv-loader-bench");
+    QStringList args = app.arguments().mid(1);
+    int busy = 0;
+    if (args.size() >= 2 && args[0] == QStringLiteral("--busy")) {
+        busy = args[1].toInt();
+        args = args.mid(2);
+    }
+    const QString folder = !args.isEmpty() ? args[0] : QStringLiteral("/tmp/qv-loader-bench");
     if (!GenerateFiles(folder))
         return 1;
 
@@ -200,6 +269,7 @@ int main(int argc, char** argv)
     double bestProbe = 0;
     LoadFigures best;
     double worstStall = 0;
+    double worstBusyStall = 0;
     for (int round = 1; round <= kRounds; ++round) {
         const double probe = ProbeOnly(folder, &probedRows);
         const LoadFigures load = Load(folder);
@@ -214,10 +284,25 @@ int main(int argc, char** argv)
         if (round == 1 || load.loadMs < best.loadMs)
             best = load;
         worstStall = std::max(worstStall, load.maxStallMs);
+        if (busy > 0) {
+            LoadFigures busyLoad;
+            {
+                BusyProcesses spinning(busy);
+                busyLoad = Load(folder);
+            }
+            std::printf(
+                "round %d with %d busy processes: load %.0f ms, max GUI stall %.1f ms of which %.1f ms GUI "
+                "thread CPU\n",
+                round, busy, busyLoad.loadMs, busyLoad.maxStallMs, busyLoad.maxStallCpuMs);
+            worstBusyStall = std::max(worstBusyStall, busyLoad.maxStallMs);
+        }
     }
     std::printf("best load / best probe-only = %.3f (goal 1.25); worst stall of all rounds %.1f ms (goal 50)\n",
                 best.loadMs / bestProbe, worstStall);
     std::printf("load %.0f ms; probe-only %.0f ms; max GUI stall %.0f ms; rows %d; rss %.0f MiB\n", best.loadMs,
                 bestProbe, worstStall, best.rows, best.rssMiB);
+    if (busy > 0)
+        std::printf("worst GUI stall without busy processes %.1f ms, with %d of them %.1f ms (goal 50)\n", worstStall,
+                    busy, worstBusyStall);
     return 0;
 }

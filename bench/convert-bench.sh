@@ -13,9 +13,13 @@
 #             each level) cost: wall and CPU (user + system) time, realtime factor, average
 #             bit rate, each against the default (CBR 128 kbit/s, quality 9), one file at a time
 # plain, resample and downmix convert one file at a time (-j 1), as the reference loops do.
-# Speed cases print each contender's median wall time and "quillvane-cli / REFERENCE = RATIO":
-# below 1 means quillvane-cli is faster (the goals against oggdec | lame: 0.80 or below one
-# file at a time, 0.58 or below with automatic jobs on two cores; not slower than xargs).
+# Speed cases print each contender's median wall time, its CPU time (user + system, the
+# children's included) and CPU seconds per audio second, then "quillvane-cli / REFERENCE: wall
+# RATIO, cpu RATIO": below 1 means quillvane-cli is faster (the goals against oggdec | lame:
+# wall 0.80 or below one file at a time, 0.58 or below with automatic jobs on two cores, not
+# slower than xargs; CPU 0.78 or below one file at a time). On a shared machine the CPU
+# figures are the steadier ones. A corpus of short files (e.g. 120 files of 1 s) against one of
+# long files shows the cost of each job: the CPU per audio second should be within 5 %.
 #
 #   bench/convert-bench.sh [FILES] [SECONDS] [CASE...]   (default: 12 files of 60 s, all cases)
 #
@@ -85,14 +89,25 @@ run_case() {
   hyperfine --style basic --warmup 1 --runs "${RUNS:-5}" --export-json "$work/bench-$name.json" \
     --prepare "rm -rf $out_qv ${outs[*]} && mkdir -p ${outs[*]}" \
     -n quillvane-cli "$cli $qv_opts -o $out_qv $dir/*.ogg" "${refs[@]}" >/dev/null
-  /usr/bin/python3 - "$work/bench-$name.json" <<'PY'
+  print_times "$work/bench-$name.json"
+}
+
+# Prints each contender of a hyperfine export: median wall time, mean CPU time (user + system,
+# children included: less moved by other load on a shared machine than the wall time), CPU
+# seconds per audio second, and quillvane-cli's ratios to the others in both.
+print_times() {
+  /usr/bin/python3 - "$1" "$files" "$seconds" <<'PY'
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
+audio = int(sys.argv[2]) * float(sys.argv[3])
+cpu = lambda r: r["user"] + r["system"]
+print(f"  {'':<20} {'wall s':>8} {'(min':>7} {'max)':>7} {'cpu s':>7} {'cpu s/audio s':>14} {'realtime':>9}")
 for r in results:
-    print(f"  {r['command']:<20} median {r['median']:7.3f} s  (min {r['min']:.3f}, max {r['max']:.3f})")
-qv = results[0]["median"]
+    print(f"  {r['command']:<20} {r['median']:8.3f} {r['min']:7.3f} {r['max']:7.3f} {cpu(r):7.3f}"
+          f" {cpu(r) / audio:14.5f} {audio / r['median']:8.1f}x")
+qv = results[0]
 for r in results[1:]:
-    print(f"  quillvane-cli / {r['command']} = {qv / r['median']:.2f}")
+    print(f"  quillvane-cli / {r['command']}: wall {qv['median'] / r['median']:.2f}, cpu {cpu(qv) / cpu(r):.2f}")
 PY
 }
 
@@ -132,17 +147,7 @@ jobs_case() {
     -n "quillvane-cli -j 1" "$cli -q -j 1 -o $o/one $dir/*.ogg" \
     -n "oggdec|lame" "for f in $dir/*.ogg; do o=\"$o/lame/\$(basename \"\$f\" .ogg).mp3\"; $oggdec_lame || exit 1; done" \
     -n "xargs -P$cores" "printf '%s\\0' $dir/*.ogg | xargs -0 -n1 -P$cores $cli -q -j 1 -o $o/xargs" >/dev/null
-  /usr/bin/python3 - "$work/bench-jobs.json" "$files" "$seconds" <<'PY'
-import json, sys
-results = json.load(open(sys.argv[1]))["results"]
-audio = int(sys.argv[2]) * float(sys.argv[3])
-for r in results:
-    print(f"  {r['command']:<20} median {r['median']:7.3f} s  (min {r['min']:.3f}, max {r['max']:.3f})"
-          f"  {audio / r['median']:6.1f}x realtime")
-qv = results[0]["median"]
-for r in results[1:]:
-    print(f"  quillvane-cli / {r['command']} = {qv / r['median']:.2f}")
-PY
+  print_times "$work/bench-jobs.json"
   rm -rf "$o/rss"
   local kib
   kib=$(/usr/bin/time -f %M "$cli" -q -j 2 -o "$o/rss" "$dir"/*.ogg 2>&1 >/dev/null | tail -1)

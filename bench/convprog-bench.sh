@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The same batch through the progress window (offscreen) and through quillvane-cli: the window
-# must not slow the conversion down. Prints both medians and their ratio.
+# must not slow the conversion down. Prints both medians and their ratio. Then the GUI thread's
+# largest stall while the window's batch converts with automatic jobs (every core busy), over
+# three runs (goal: 50 ms at most).
 #
 #   bench/convprog-bench.sh [FILES] [SECONDS]     (default: 6 files of 60 s, 44.1 kHz stereo)
 #
@@ -41,3 +43,8 @@ cli, window = json.load(open(sys.argv[1]))["results"]
 print(f"quillvane-cli {cli['median']:.3f} s, progress window {window['median']:.3f} s, "
       f"window / cli = {window['median'] / cli['median']:.3f} (goal: at most 1.05)")
 PY
+for run in 1 2 3; do
+  rm -rf "$out"
+  env QT_QPA_PLATFORM=offscreen "$work/bin/qv-convprog-bench" --start-delay 0 --stall -o "$out" "$dir"/*.ogg |
+    sed "s/^/run $run: /"
+done

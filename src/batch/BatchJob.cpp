@@ -3,6 +3,7 @@
 #include "engine/ConversionJob.h"
 #include "engine/DestinationFile.h"
 #include "engine/JobContext.h"
+#include "engine/LameEncoderApi.h"
 #include "engine/ReservedDestination.h"
 #include "engine/SystemFiles.h"
 #include "filelist/UnconvertibleReason.h"
@@ -141,7 +142,7 @@ void BatchJob::Convert()
     bool failed = false;
     std::uint64_t encoded = 0;
     {
-        JobContext context(m_task, m_batch, *m_output, &m_log);
+        JobContext context(m_task, m_batch, *m_output, LameEncoder(), &m_log);
         converted = ConvertJob(context);
         failed = context.Failed();
         encoded = context.m_currentDone.load();

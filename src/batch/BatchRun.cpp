@@ -2,6 +2,8 @@
 
 #include "BatchRunner.h"
 
+#include "engine/ThreadPriority.h"
+
 #include <system_error>
 
 namespace {
@@ -22,9 +24,10 @@ BatchOptions Resolved(BatchOptions options, std::size_t tasks)
 
 } // namespace
 
-BatchOptions BatchOptionsFor(const ConversionSettings& settings)
+BatchOptions BatchOptionsFor(const ConversionSettings& settings, bool background)
 {
     BatchOptions options;
+    options.background = background;
     options.jobs = settings.jobs;
     options.stopOnError = settings.stopOnError != 0;
     options.skipExisting = settings.ifExists == kIfExistsSkip;
@@ -51,6 +54,10 @@ void BatchRun::Start(std::chrono::milliseconds startDelay)
     m_runnerActive.store(true);
     try {
         m_runner = std::thread([this, startDelay] {
+            // The job threads and stage threads it starts inherit the priority. One that cannot
+            // be lowered leaves the batch as fast as before, only less polite.
+            if (m_state.options.background)
+                static_cast<void>(LowerCallingThreadPriority());
             m_finished.store(BatchRunnerMain(m_state, m_tasks, startDelay, m_outcomes));
             m_runnerActive.store(false);
             m_state.outlet.OnRunnerEnded();

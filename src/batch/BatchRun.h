@@ -20,8 +20,9 @@
 #include <thread>
 #include <vector>
 
-// The options a batch takes from the user's settings (Jobs, StopOnError, IfExists).
-BatchOptions BatchOptionsFor(const ConversionSettings& settings);
+// The options a batch takes from the user's settings (Jobs, StopOnError, IfExists); with
+// `background` its threads run below the GUI thread (BatchOptions::background).
+BatchOptions BatchOptionsFor(const ConversionSettings& settings, bool background = false);
 
 class BatchRun {
 public:

@@ -88,7 +88,7 @@ QString CConvProg::FormatHms(double seconds)
 }
 
 CConvProg::CConvProg(std::vector<CConversionTask> tasks, const ConversionSettings& settings, QWidget* parent)
-    : CResizeDlg(parent), m_settings(settings), m_run(std::move(tasks), *this, BatchOptionsFor(settings))
+    : CResizeDlg(parent), m_settings(settings), m_run(std::move(tasks), *this, BatchOptionsFor(settings, true))
 {
     // Every job of a batch writes into the same folder unless it writes beside its source.
     if (!m_run.Tasks().empty())

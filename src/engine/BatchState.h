@@ -28,6 +28,8 @@ struct BatchOptions {
     bool stopOnError = true;
     // A job whose MP3 exists already is skipped; otherwise the new one gets a " (n)" name.
     bool skipExisting = false;
+    // The batch's threads run below a GUI thread (ThreadPriority.h): the desktop's batches.
+    bool background = false;
 };
 
 // The number of files a batch of `tasks` jobs converts at once for the setting `jobs` (0

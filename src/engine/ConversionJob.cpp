@@ -37,11 +37,11 @@ bool RunConversionJob(JobContext& job)
     try {
         if (job.task.needsFormatConversion) {
             // The converter thread starts the encoder once its chain is built.
-            job.convertedRing = std::make_unique<SampleRing>(kSampleRingCapacity);
+            job.convertedRing = TakeSampleRing();
             job.encoderInput = job.convertedRing.get();
             job.StartConverter();
         } else {
-            job.encoderInput = &job.decodedRing;
+            job.encoderInput = job.decodedRing.get();
             job.StartEncoder();
         }
         result = DecodeOggVorbis(job);
@@ -50,6 +50,7 @@ bool RunConversionJob(JobContext& job)
         result = false;
     }
     job.decoderRunning.store(0);
+    job.decodedRing->Wake();
     return result;
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 // The MP3 encoder library behind a small interface of the classic "be" shape: init a stream,
-// encode chunks, flush, close, then write the Info tag. The engine reaches the encoder only
-// through this interface, so that tests can put a failing encoder in its place.
+// encode chunks, flush, close, then write the Info tag. A job reaches the encoder only through
+// this interface, which its context names (JobContext::encoder): the programs give every job
+// the linked LAME library (LameEncoder), tests may give one that fails.
+//
+// Threads: an interface object is shared by every job that runs; its calls may come from
+// several encoder threads at once, each on its own stream (a stream belongs to the one encoder
+// thread that opened it).
 
 #include <QString>
 #include <cstdint>
@@ -87,8 +92,3 @@ public:
     // Writes the Info tag into the finished file, which is open for reading and writing.
     virtual std::uint32_t WriteInfoTag(BeStream& stream, std::FILE* file) = 0;
 };
-
-// The encoder every job uses: the linked LAME library unless a test put another in its place.
-BeEncoderApi& CurrentEncoderApi();
-// Puts `api` in place of the real encoder (nullptr restores it). Only while no job runs.
-void SetEncoderApiForTesting(BeEncoderApi* api);

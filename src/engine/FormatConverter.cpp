@@ -1,20 +1,19 @@
 #include "FormatConverter.h"
 
 #include "ChannelMatrix.h"
+#include "OggVorbisDecoder.h"
 #include "SoxLibrary.h"
 
 #include <sox.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 namespace {
 
-constexpr auto kWaitSleep = std::chrono::milliseconds(1);
+constexpr float kEncoderScale = 1.0f / 65536.0f; // 32-bit samples to the encoder's range
 
 // What the chain's own effects work on. Each effect's private data holds a pointer to it.
 struct ChainContext {
@@ -22,7 +21,9 @@ struct ChainContext {
     SampleRing* input;
     SampleRing* output;
     ChannelMatrix mix;                // source channels to output channels
-    std::vector<std::int32_t> frames; // source frames read for one mixed block
+    std::vector<float> taken;         // samples taken from the decoded ring for one request
+    std::vector<std::int32_t> frames; // the same as 32-bit samples, when they are mixed
+    std::vector<float> converted;     // one block of the chain's output for the converted ring
 };
 
 ChainContext& ContextOf(sox_effect_t* effect)
@@ -35,10 +36,16 @@ ChainContext& ContextOf(sox_effect_t* effect)
 size_t ReadFrames(ChainContext& ctx, sox_sample_t* out, std::uint32_t frames)
 {
     const std::uint32_t inputs = ctx.mix.Inputs();
-    if (inputs == ctx.mix.Outputs())
-        return ctx.input->Read(out, frames * inputs);
-    ctx.frames.resize(std::size_t(frames) * inputs);
-    const std::uint32_t read = ctx.input->Read(ctx.frames.data(), frames * inputs) / inputs;
+    ctx.taken.resize(std::size_t(frames) * inputs);
+    const std::uint32_t read = ctx.input->Take(ctx.taken.data(), frames * inputs) / inputs;
+    const bool mixes = inputs != ctx.mix.Outputs();
+    if (mixes)
+        ctx.frames.resize(std::size_t(read) * inputs);
+    std::int32_t* samples = mixes ? ctx.frames.data() : out;
+    for (std::size_t i = 0; i < std::size_t(read) * inputs; ++i)
+        samples[i] = Sample32FromEncoderSample(ctx.taken[i]);
+    if (!mixes)
+        return size_t(read) * inputs;
     ctx.mix.Mix(ctx.frames.data(), read, out);
     return size_t(read) * ctx.mix.Outputs();
 }
@@ -58,13 +65,13 @@ int InputDrain(sox_effect_t* effect, sox_sample_t* out, size_t* count)
     ChainContext& ctx = ContextOf(effect);
     const auto frames = std::min(std::uint32_t(*count / ctx.mix.Outputs()), MostFramesPerRequest(ctx));
     const std::uint32_t wanted = frames * ctx.mix.Inputs();
+    const auto decoding = [&] { return ctx.job->decoderRunning.load() != 0; };
     while (ctx.job->Running()) {
         // Once the decoder has finished, whatever the ring holds now is the rest of the stream.
-        if (ctx.input->Available() >= wanted || !ctx.job->decoderRunning.load()) {
+        if (ctx.input->WaitForSamples(wanted, decoding)) {
             *count = ReadFrames(ctx, out, frames);
             return *count > 0 ? SOX_SUCCESS : SOX_EOF;
         }
-        std::this_thread::sleep_for(kWaitSleep);
     }
     *count = 0;
     return SOX_EOF;
@@ -76,10 +83,12 @@ int OutputFlow(sox_effect_t* effect, const sox_sample_t* in, sox_sample_t*, size
     ChainContext& ctx = ContextOf(effect);
     *outCount = 0;
     const auto n = std::uint32_t(*inCount);
+    ctx.converted.resize(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        ctx.converted[i] = float(in[i]) * kEncoderScale;
     while (ctx.job->Running()) {
-        if (ctx.output->FreeSpace() >= n)
-            return ctx.output->Write(in, n) == n ? SOX_SUCCESS : SOX_EOF;
-        std::this_thread::sleep_for(kWaitSleep);
+        if (ctx.output->WaitForRoom(n))
+            return ctx.output->Put(ctx.converted.data(), n) == n ? SOX_SUCCESS : SOX_EOF;
     }
     return SOX_EOF;
 }
@@ -135,9 +144,11 @@ bool ConvertFormat(JobContext& job)
         // The input effect mixes the channels itself (ChannelMatrix: Vorbis channel order,
         // no clipping); libsox changes the rate.
         ChainContext context{&job,
-                             &job.decodedRing,
+                             job.decodedRing.get(),
                              job.convertedRing.get(),
                              ChannelMatrix(task.sourceChannels, task.outputChannels),
+                             {},
+                             {},
                              {}};
         sox_encodinginfo_t encoding{};
         encoding.encoding = SOX_ENCODING_SIGN2;
@@ -169,5 +180,6 @@ bool ConvertFormat(JobContext& job)
     if (!ok)
         job.Fail(QStringLiteral("An error occurred while processing audio data"));
     job.converterRunning.store(0);
+    job.convertedRing->Wake();
     return ok;
 }

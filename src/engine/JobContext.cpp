@@ -4,8 +4,13 @@
 #include "Mp3Encoder.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
+
+// The rings that jobs of this thread gave back: one job's pair at most.
+constexpr std::size_t kMostSpareRings = 2;
+thread_local std::vector<std::unique_ptr<SampleRing>> t_spareRings;
 
 std::unique_ptr<JobLog> OwnLogUnless(JobLog* given, BatchOutlet& outlet)
 {
@@ -19,20 +24,41 @@ float CleanPercent(double p)
 
 } // namespace
 
-JobContext::JobContext(CConversionTask task, BatchState& batch, ReservedDestination& output, JobLog* log)
+JobContext::JobContext(CConversionTask task, BatchState& batch, ReservedDestination& output, BeEncoderApi& encoder,
+                       JobLog* log)
     : task(std::move(task)),
       batch(batch),
       output(output),
+      encoder(encoder),
       m_ownLog(OwnLogUnless(log, batch.outlet)),
       m_log(log ? *log : *m_ownLog)
 {
     batch.inFlight.Add(this);
 }
 
+std::unique_ptr<SampleRing> TakeSampleRing()
+{
+    if (t_spareRings.empty())
+        return std::make_unique<SampleRing>(kSampleRingCapacity);
+    std::unique_ptr<SampleRing> ring = std::move(t_spareRings.back());
+    t_spareRings.pop_back();
+    return ring;
+}
+
+void GiveBackSampleRing(std::unique_ptr<SampleRing> ring)
+{
+    if (!ring || t_spareRings.size() >= kMostSpareRings)
+        return;
+    ring->Reset();
+    t_spareRings.push_back(std::move(ring));
+}
+
 JobContext::~JobContext()
 {
     JoinStages();
     batch.inFlight.Remove(this);
+    GiveBackSampleRing(std::move(convertedRing));
+    GiveBackSampleRing(std::move(decodedRing));
 }
 
 void JobContext::Fail(const QString& line)
@@ -40,6 +66,10 @@ void JobContext::Fail(const QString& line)
     m_log.AddFailure(line);
     m_failed.store(1);
     StopAfterFailure(batch);
+    // A stage that waits for its ring looks at the flags at once.
+    decodedRing->Wake();
+    if (SampleRing* converted = convertedRing.get())
+        converted->Wake();
 }
 
 void JobContext::CountEncoded(std::uint64_t samples, double seconds)

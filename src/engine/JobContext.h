@@ -6,10 +6,15 @@
 // Threads: created and destroyed by the thread that runs the job (the runner, or one of its
 // job threads when a batch converts several files at once), which runs the decoder stage and
 // starts the stage threads. decoderRunning is written by the decoder thread, converterRunning
-// by the format-conversion thread; both are read by the stages downstream. encoderInput is set
-// before any stage thread starts. Each ring has one producer and one consumer thread; neither
-// waits for more than half a ring (samples to take, or room for a block), so that the two can
-// never each wait for the other.
+// by the format-conversion thread; both are read by the stages downstream, and each is cleared
+// before its ring is woken (SampleRing::Wake). encoderInput is set before any stage thread
+// starts; `encoder` is fixed at construction and used by the encoder thread alone. Each ring
+// has one producer and one consumer thread: a consumer waits for at most half a ring, a
+// producer for room for a block and then for a quarter of the ring (SampleRing::WaitForRoom),
+// so that while a producer waits the ring holds more than its consumer waits for, and the two
+// can never each wait for the other. The rings come from the job's thread's spares (the last
+// job's, emptied) and go back there when the job ends, so that a thread that runs many jobs
+// sets up its rings once.
 // m_failed is set by any stage (Fail) and read by every stage loop and the job's thread;
 // m_complete is set by the encoder thread and read by the job's thread after the join.
 // m_currentDone and m_currentSeconds are written by the encoder thread and may be read by any
@@ -22,9 +27,10 @@
 
 #include "BatchState.h"
 #include "ConversionTask.h"
+#include "EncoderApi.h"
 #include "JobLog.h"
 #include "ReservedDestination.h"
-#include "RingBuffer.h"
+#include "SampleRing.h"
 
 #include <QString>
 #include <atomic>
@@ -33,16 +39,22 @@
 #include <memory>
 #include <thread>
 
-using SampleRing = RingBuffer<int, 1>;
-
-// Ring capacity in samples (4 MiB of 32-bit samples).
+// Ring capacity in samples (4 MiB of float samples).
 inline constexpr std::uint32_t kSampleRingCapacity = 1u << 20;
+
+// A ring of kSampleRingCapacity for a job on the calling thread: a spare one that an earlier
+// job of this thread gave back, or a new one.
+std::unique_ptr<SampleRing> TakeSampleRing();
+// Empties `ring` and keeps it for the calling thread's next job (a few at most).
+void GiveBackSampleRing(std::unique_ptr<SampleRing> ring);
 
 class JobContext {
 public:
-    // `output` is the destination reserved for the task (its encoder writes into it); `log`
-    // receives the job's lines; without one they go to the batch's outlet at once.
-    JobContext(CConversionTask task, BatchState& batch, ReservedDestination& output, JobLog* log = nullptr);
+    // `output` is the destination reserved for the task (its encoder writes into it), through
+    // `encoder` (the programs give LameEncoder()); `log` receives the job's lines; without one
+    // they go to the batch's outlet at once.
+    JobContext(CConversionTask task, BatchState& batch, ReservedDestination& output, BeEncoderApi& encoder,
+               JobLog* log = nullptr);
     ~JobContext(); // joins the stage threads
     JobContext(const JobContext&) = delete;
     JobContext& operator=(const JobContext&) = delete;
@@ -51,14 +63,16 @@ public:
     BatchState& batch;
     // Written by the encoder thread only, published by the job's thread after the join.
     ReservedDestination& output;
+    // The encoder the encoder thread uses.
+    BeEncoderApi& encoder;
 
     // Set while the decoder may still write samples; set before any stage thread starts.
     std::atomic<std::int32_t> decoderRunning{0};
     // Set while the format-conversion stage may still write samples.
     std::atomic<std::int32_t> converterRunning{0};
-    SampleRing decodedRing{kSampleRingCapacity};
-    std::unique_ptr<SampleRing> convertedRing; // only when the format changes
-    SampleRing* encoderInput = nullptr;        // the converted ring, else the decoded ring
+    std::unique_ptr<SampleRing> decodedRing = TakeSampleRing(); // kept until the destructor
+    std::unique_ptr<SampleRing> convertedRing;                  // only when the format changes (TakeSampleRing)
+    SampleRing* encoderInput = nullptr;                         // the converted ring, else the decoded ring
 
     // Samples and seconds of audio encoded in this file.
     std::atomic<std::uint64_t> m_currentDone{0};

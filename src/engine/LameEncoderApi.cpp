@@ -2,7 +2,6 @@
 
 #include <lame/lame.h>
 
-#include <atomic>
 #include <cstdarg>
 #include <mutex>
 
@@ -144,18 +143,8 @@ std::uint32_t LameEncoderApi::WriteInfoTag(BeStream& stream, std::FILE* file)
     return BE_ERR_SUCCESS;
 }
 
-namespace {
-std::atomic<BeEncoderApi*> g_testEncoderApi{nullptr};
-}
-
-BeEncoderApi& CurrentEncoderApi()
+BeEncoderApi& LameEncoder()
 {
     static LameEncoderApi lame;
-    BeEncoderApi* api = g_testEncoderApi.load(std::memory_order_acquire);
-    return api ? *api : lame;
-}
-
-void SetEncoderApiForTesting(BeEncoderApi* api)
-{
-    g_testEncoderApi.store(api, std::memory_order_release);
+    return lame;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The encoder interface on libmp3lame.
+//
+// Threads: as BeEncoderApi; setting streams up is serialised inside (InitStream).
 
 #include "EncoderApi.h"
 
@@ -15,3 +17,6 @@ public:
     std::uint32_t DeinitStream(BeStream& stream, unsigned char* output, std::uint32_t* outputBytes) override;
     std::uint32_t WriteInfoTag(BeStream& stream, std::FILE* file) override;
 };
+
+// The linked LAME library, which the programs' jobs share.
+BeEncoderApi& LameEncoder();

@@ -17,10 +17,8 @@
 
 namespace {
 
-constexpr float kSampleScale = 1.0f / 65536.0f; // 32-bit samples to the 16-bit float range
 constexpr qint64 kProgressIntervalMs = 100;
 constexpr auto kPauseSleep = std::chrono::milliseconds(100);
-constexpr auto kStarvedSleep = std::chrono::milliseconds(1);
 
 // Owns the destination stream; closes it on every path.
 struct FileCloser {
@@ -86,11 +84,23 @@ BeMode Mp3ModeFor(std::uint32_t outputChannels, int channelMode)
     }
 }
 
-bool EncodeMp3(JobContext& job)
+namespace {
+
+// One MP3 being written: the encoder's stream, its output buffer, the destination file and the
+// ID3v1 tag that ends it. Lives on the encoder thread.
+struct Mp3Writing {
+    BeEncoderApi& api;
+    std::unique_ptr<BeStream> stream;
+    std::uint32_t chunkSamples = 0; // interleaved samples per encoder call
+    std::vector<unsigned char> mp3; // one call's output
+    FileCloser out;
+    QByteArray id3v1;
+};
+
+// The encoder can be used at all; otherwise says why, in the log and in a message box.
+bool EncoderUsable(JobContext& job, BeEncoderApi& api)
 {
-    const CConversionTask& task = job.task;
     BatchOutlet& outlet = job.batch.outlet;
-    BeEncoderApi& api = CurrentEncoderApi();
     if (!api.Load()) {
         job.Fail(QStringLiteral("Error loading %1").arg(api.LibraryName()));
         outlet.OnErrorBox(QStringLiteral("Error Loading %1").arg(api.LibraryName()));
@@ -101,10 +111,15 @@ bool EncodeMp3(JobContext& job)
         outlet.OnErrorBox(QStringLiteral("Unable to Get LAME Interfaces"));
         return false;
     }
+    return true;
+}
 
-    // The MP3 has the job's frequency, whatever the bit rate: one that the frequency's MPEG
-    // version lacks gives way to the nearest one it has. VBR uses the bit reservoir, as
-    // variable bit rates are meant to.
+// The encoder's settings for the task. The MP3 has the job's frequency, whatever the bit rate:
+// one that the frequency's MPEG version lacks gives way to the nearest one it has (a line says
+// so). VBR uses the bit reservoir, as variable bit rates are meant to.
+BeConfig EncoderConfigFor(JobContext& job)
+{
+    const CConversionTask& task = job.task;
     BeConfig config;
     config.sampleRate = task.outputSampleRate;
     config.resampleRate = task.outputSampleRate;
@@ -119,48 +134,72 @@ bool EncodeMp3(JobContext& job)
         if (const QString note = BitrateAdjustmentNote(task.bitrateKbps, task.outputSampleRate); !note.isEmpty())
             job.Log(note, LOG_INFO);
     }
+    return config;
+}
 
-    // The whole comment is read now: the file list keeps only the eight texts.
-    // The job's log has the probe's notes on texts cut already (sourceNotes); only the pictures'
-    // are new.
+// The tags of the MP3, from the source's whole comment (the file list keeps only the eight
+// texts). The job's log has the probe's notes on texts cut already (sourceNotes); only the
+// pictures' are new.
+Mp3TagBytes TagsFor(JobContext& job)
+{
+    const CConversionTask& task = job.task;
     QStringList commentNotes;
-    const Mp3TagBytes tags = RenderMp3Tags(
-        task, task.sourceTagFlags & TF_VORBIS_COMMENT
-                  ? ReadSourceComment(task.sourcePath, &commentNotes).value_or(CommentEntries())
-                  : CommentEntries());
+    Mp3TagBytes tags = RenderMp3Tags(task,
+                                     task.sourceTagFlags & TF_VORBIS_COMMENT
+                                         ? ReadSourceComment(task.sourcePath, &commentNotes).value_or(CommentEntries())
+                                         : CommentEntries());
     for (const QString& note : commentNotes)
         if (!task.sourceNotes.contains(note))
             job.Log(note, LOG_INFO);
     for (const QString& note : tags.notes)
         job.Log(note, LOG_INFO);
-    FileCloser out;
-    out.file = job.output.OpenStream();
-    if (!out.file) {
+    return tags;
+}
+
+// Opens the destination's temporary file with the ID3v2 tag at its start, and the encoder's
+// stream for the task.
+bool OpenMp3(JobContext& job, Mp3Writing& w)
+{
+    if (!EncoderUsable(job, w.api))
+        return false;
+    const BeConfig config = EncoderConfigFor(job);
+    const Mp3TagBytes tags = TagsFor(job);
+    w.id3v1 = tags.id3v1;
+    w.out.file = job.output.OpenStream();
+    if (!w.out.file) {
         job.Fail(QStringLiteral("Error creating file %1: %2").arg(job.output.TemporaryPath(), SystemErrorText(errno)));
         return false;
     }
-    if (!WriteAll(out.file, tags.id3v2.constData(), std::size_t(tags.id3v2.size()))) {
+    if (!WriteAll(w.out.file, tags.id3v2.constData(), std::size_t(tags.id3v2.size()))) {
         FailTagWrite(job, errno);
         return false;
     }
-
-    std::uint32_t chunkSamples = 0, bufferBytes = 0;
-    std::unique_ptr<BeStream> stream;
-    if (const std::uint32_t r = api.InitStream(config, &chunkSamples, &bufferBytes, &stream);
-        r != BE_ERR_SUCCESS || !stream) {
+    std::uint32_t bufferBytes = 0;
+    if (const std::uint32_t r = w.api.InitStream(config, &w.chunkSamples, &bufferBytes, &w.stream);
+        r != BE_ERR_SUCCESS || !w.stream) {
         job.Fail(QStringLiteral("Error opening encoding stream (%1)").arg(EncoderErrorText(r)));
         return false;
     }
+    w.chunkSamples -= w.chunkSamples % config.Channels();
+    w.mp3.resize(bufferBytes);
+    return true;
+}
 
+// Encodes the samples of the job's encoderInput ring as they come, a chunk per call, until the
+// producers have finished and the ring is empty, and counts them (with the progress reports).
+// True when the stream reached its end while the job still runs.
+bool StreamMp3(JobContext& job, Mp3Writing& w)
+{
+    const CConversionTask& task = job.task;
     const bool mono = task.outputChannels == 1;
     const std::uint32_t channels = mono ? 1 : 2;
-    chunkSamples -= chunkSamples % channels;
-    std::vector<unsigned char> mp3(bufferBytes);
-    std::vector<std::int32_t> chunk(chunkSamples);
+    const std::uint32_t chunkSamples = w.chunkSamples;
+    std::vector<float> chunk(chunkSamples);
     std::vector<float> left(mono ? chunkSamples : chunkSamples / 2);
     std::vector<float> right(mono ? 0 : chunkSamples / 2);
     const double samplesPerSecond = double(channels) * double(task.outputSampleRate);
     SampleRing& input = *job.encoderInput;
+    const auto producing = [&job] { return job.decoderRunning.load() != 0 || job.converterRunning.load() != 0; };
 
     QElapsedTimer sinceReport;
     sinceReport.start();
@@ -177,10 +216,8 @@ bool EncodeMp3(JobContext& job)
 
         std::uint32_t take = chunkSamples;
         if (input.Available() < chunkSamples) {
-            if (job.decoderRunning.load() || job.converterRunning.load()) {
-                std::this_thread::sleep_for(kStarvedSleep);
+            if (!input.WaitForSamples(chunkSamples, producing) || producing())
                 continue;
-            }
             // The producers have finished: measure again, since they may have written their
             // last block after the first measure. Only a short ring now is the last chunk.
             const std::uint32_t remaining = input.Available();
@@ -189,27 +226,25 @@ bool EncodeMp3(JobContext& job)
                 reachedEnd = true;
             }
         }
-        input.Read(chunk.data(), take);
-
         std::uint32_t produced = 0;
         std::uint32_t r;
         if (mono) {
-            for (std::uint32_t i = 0; i < take; ++i)
-                left[i] = float(chunk[i]) * kSampleScale;
-            r = api.EncodeChunkFloatS16NI(*stream, take, left.data(), nullptr, mp3.data(), &produced);
+            input.Take(left.data(), take);
+            r = w.api.EncodeChunkFloatS16NI(*w.stream, take, left.data(), nullptr, w.mp3.data(), &produced);
         } else {
+            input.Take(chunk.data(), take);
             const std::uint32_t frames = take / 2;
             for (std::uint32_t i = 0; i < frames; ++i) {
-                left[i] = float(chunk[2 * i]) * kSampleScale;
-                right[i] = float(chunk[2 * i + 1]) * kSampleScale;
+                left[i] = chunk[2 * i];
+                right[i] = chunk[2 * i + 1];
             }
-            r = api.EncodeChunkFloatS16NI(*stream, frames, left.data(), right.data(), mp3.data(), &produced);
+            r = w.api.EncodeChunkFloatS16NI(*w.stream, frames, left.data(), right.data(), w.mp3.data(), &produced);
         }
         if (r != BE_ERR_SUCCESS) {
             job.Fail(QStringLiteral("beEncodeChunk() failed (%1)").arg(EncoderErrorText(r)));
             return false;
         }
-        if (!WriteAll(out.file, mp3.data(), produced)) {
+        if (!WriteAll(w.out.file, w.mp3.data(), produced)) {
             FailWrite(job, errno);
             return false;
         }
@@ -220,32 +255,44 @@ bool EncodeMp3(JobContext& job)
     }
     // A producer that fails clears m_running before its running flag, so a stream that
     // "ended" because its producer gave up is seen here as stopped.
-    if (!reachedEnd || !job.Running())
-        return false;
+    return reachedEnd && job.Running();
+}
 
+// Writes the encoder's last frames, the Info tag into the first frame and the ID3v1 tag, and
+// closes the file; then the final progress report.
+bool FinishMp3(JobContext& job, Mp3Writing& w)
+{
     std::uint32_t produced = 0;
-    if (const std::uint32_t r = api.DeinitStream(*stream, mp3.data(), &produced); r != BE_ERR_SUCCESS) {
+    if (const std::uint32_t r = w.api.DeinitStream(*w.stream, w.mp3.data(), &produced); r != BE_ERR_SUCCESS) {
         job.Fail(QStringLiteral("beExitStream failed (%1)").arg(EncoderErrorText(r)));
         return false;
     }
-    if (!WriteAll(out.file, mp3.data(), produced)) {
+    if (!WriteAll(w.out.file, w.mp3.data(), produced)) {
         FailWrite(job, errno);
         return false;
     }
     // The Info tag goes into the first frame, after the ID3v2 tag, which the writer skips.
-    if (std::fflush(out.file) != 0) {
+    if (std::fflush(w.out.file) != 0) {
         FailWrite(job, errno);
         return false;
     }
-    if (const std::uint32_t r = api.WriteInfoTag(*stream, out.file); r != BE_ERR_SUCCESS) {
+    if (const std::uint32_t r = w.api.WriteInfoTag(*w.stream, w.out.file); r != BE_ERR_SUCCESS) {
         job.Fail(QStringLiteral("Error writing the Info tag (%1)").arg(EncoderErrorText(r)));
         return false;
     }
-    stream.reset();
-    if (!FinishFile(job, out.file, tags.id3v1))
+    w.stream.reset();
+    if (!FinishFile(job, w.out.file, w.id3v1))
         return false;
     job.ReportProgress(true);
     return true;
+}
+
+} // namespace
+
+bool EncodeMp3(JobContext& job)
+{
+    Mp3Writing writing{job.encoder, {}, 0, {}, {}, {}};
+    return OpenMp3(job, writing) && StreamMp3(job, writing) && FinishMp3(job, writing);
 }
 
 void EncoderThreadMain(JobContext& job)

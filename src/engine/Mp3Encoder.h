@@ -1,8 +1,8 @@
 #pragma once
-// The encoder stage: reads interleaved 32-bit samples from the job's encoderInput ring,
-// encodes MP3 through the encoder interface, writes the destination's temporary file with its
-// ID3v2 tag, audio, Info tag and ID3v1 tag, and keeps the job's and the batch's progress counters. Runs
-// on the job's encoder thread.
+// The encoder stage: reads interleaved samples (in the 16-bit range) from the job's
+// encoderInput ring, encodes MP3 through the job's encoder interface, writes the destination's
+// temporary file with its ID3v2 tag, audio, Info tag and ID3v1 tag, and keeps the job's and the
+// batch's progress counters. Runs on the job's encoder thread.
 
 #include "EncoderApi.h"
 #include "JobContext.h"
@@ -14,7 +14,7 @@ BeMode Mp3ModeFor(std::uint32_t outputChannels, int channelMode);
 // written. Never throws.
 void EncoderThreadMain(JobContext& job);
 
-// Encodes the whole stream into the job's reserved destination (its temporary file) at the
+// Encodes the whole stream (open, stream, finish) into the job's reserved destination (its temporary file) at the
 // task's frequency, channel mode and algorithm quality: at the legal bit rate nearest the
 // task's (a line says so when they differ), or at the task's VBR quality. Returns true only when the whole file, tags
 // included, was written, flushed and closed without an error. On false the reason has been posted with the system's

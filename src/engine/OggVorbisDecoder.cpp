@@ -4,10 +4,8 @@
 #include "SourceLimits.h"
 #include "VorbisFile.h"
 
-#include <chrono>
 #include <cmath>
 #include <limits>
-#include <thread>
 #include <vector>
 
 std::int32_t FloatToSample32(float sample)
@@ -30,7 +28,7 @@ static_assert(255u * kDecodeBlockFrames <= kSampleRingCapacity / 2);
 bool DecodeOggVorbis(JobContext& job)
 {
     const CConversionTask& task = job.task;
-    SampleRing& ring = job.decodedRing;
+    SampleRing& ring = *job.decodedRing;
     VorbisFile vf;
     switch (vf.Open(task.sourcePath)) {
     case VorbisFile::OpenResult::Ok: break;
@@ -45,15 +43,13 @@ bool DecodeOggVorbis(JobContext& job)
 
     const std::uint32_t channels = task.sourceChannels;
     const std::uint32_t blockSamples = channels * kDecodeBlockFrames;
-    std::vector<std::int32_t> block(blockSamples);
+    std::vector<float> block(blockSamples);
     int checkedSection = -1;
     bool result = true;
 
     while (job.Running()) {
-        if (ring.FreeSpace() < blockSamples) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!ring.WaitForRoom(blockSamples))
             continue;
-        }
         float** pcm = nullptr;
         int section = 0;
         const long frames = ov_read_float(vf.Handle(), &pcm, kDecodeBlockFrames, &section);
@@ -93,11 +89,13 @@ bool DecodeOggVorbis(JobContext& job)
             checkedSection = section;
         }
 
-        std::int32_t* out = block.data();
-        for (long i = 0; i < frames; ++i)
-            for (std::uint32_t c = 0; c < channels; ++c)
-                *out++ = FloatToSample32(pcm[c][i]);
-        ring.Write(block.data(), std::uint32_t(frames) * channels);
+        for (std::uint32_t c = 0; c < channels; ++c) {
+            const float* in = pcm[c];
+            float* out = block.data() + c;
+            for (long i = 0; i < frames; ++i, out += channels)
+                *out = EncoderSample(in[i]);
+        }
+        ring.Put(block.data(), std::uint32_t(frames) * channels);
     }
     return result;
 }

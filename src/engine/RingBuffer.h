@@ -19,7 +19,9 @@ class RingBuffer {
     static_assert(std::is_trivially_copyable_v<T>, "samples are copied with memcpy");
 
 public:
-    explicit RingBuffer(std::uint32_t capacity) : m_storage(std::make_unique<T[]>(capacity)), m_capacity(capacity)
+    // The storage is left as it comes: every slot is written before it is read.
+    explicit RingBuffer(std::uint32_t capacity)
+        : m_storage(std::make_unique_for_overwrite<T[]>(capacity)), m_capacity(capacity)
     {
         for (auto& r : m_readPos)
             r.store(0, std::memory_order_relaxed);
@@ -51,15 +53,16 @@ public:
     std::uint32_t Read(T* dest, std::uint32_t n, unsigned reader = 0)
     {
         const std::uint32_t k = std::min(n, Available(reader));
+        if (k < n)
+            std::fill(dest + k, dest + n, T{});
+        if (k == 0)
+            return 0; // dest may be null then
         const std::uint32_t r = m_readPos[reader].load(std::memory_order_relaxed);
         const std::uint32_t first = std::min(k, m_capacity - r);
         std::memcpy(dest, m_storage.get() + r, first * sizeof(T));
         std::memcpy(dest + first, m_storage.get(), (k - first) * sizeof(T));
-        if (k < n)
-            std::fill(dest + k, dest + n, T{});
-        if (k > 0)
-            m_readPos[reader].store(static_cast<std::uint32_t>((std::uint64_t(r) + k) % m_capacity),
-                                    std::memory_order_release);
+        m_readPos[reader].store(static_cast<std::uint32_t>((std::uint64_t(r) + k) % m_capacity),
+                                std::memory_order_release);
         return k;
     }
 
@@ -67,13 +70,13 @@ public:
     std::uint32_t Write(const T* src, std::uint32_t n)
     {
         const std::uint32_t k = std::min(n, FreeSpace());
+        if (k == 0)
+            return 0; // src may be null then
         const std::uint32_t w = m_writePos.load(std::memory_order_relaxed);
         const std::uint32_t first = std::min(k, m_capacity - w);
         std::memcpy(m_storage.get() + w, src, first * sizeof(T));
         std::memcpy(m_storage.get(), src + first, (k - first) * sizeof(T));
-        if (k > 0)
-            m_writePos.store(static_cast<std::uint32_t>((std::uint64_t(w) + k) % m_capacity),
-                             std::memory_order_release);
+        m_writePos.store(static_cast<std::uint32_t>((std::uint64_t(w) + k) % m_capacity), std::memory_order_release);
         return k;
     }
 

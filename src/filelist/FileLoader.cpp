@@ -2,6 +2,7 @@
 
 #include "ExtensionTypeTable.h"
 #include "FolderScan.h"
+#include "engine/ThreadPriority.h"
 #include "platform/PathStatus.h"
 #include "platform/PostedEvents.h"
 
@@ -166,10 +167,14 @@ void CFileLoader::Start(QList<LoadItem> items)
     worker.cancel = std::make_shared<std::atomic<bool>>(false);
     // The thread gets its own copies of everything it uses, and the cancel flag by shared
     // ownership, so that it depends on nothing this object may change meanwhile.
-    worker.thread = std::thread(
-        [receiver = static_cast<QObject*>(this), generation = worker.generation, cancel = worker.cancel,
-         probe = m_probe, batching = m_batching,
-         items = std::move(items)] { LoadRun(receiver, generation, *cancel, probe, batching).Run(items); });
+    worker.thread = std::thread([receiver = static_cast<QObject*>(this), generation = worker.generation,
+                                 cancel = worker.cancel, probe = m_probe, batching = m_batching,
+                                 items = std::move(items)] {
+        // Probing yields to the GUI thread on a busy machine; a priority that cannot be
+        // lowered leaves the load as it was.
+        static_cast<void>(LowerCallingThreadPriority());
+        LoadRun(receiver, generation, *cancel, probe, batching).Run(items);
+    });
     m_workers.push_back(std::move(worker));
     m_running = true;
 }

@@ -8,6 +8,7 @@
 #include "batch/BatchRun.h"
 #include "batch/ConversionTaskBuilder.h"
 #include "engine/ReservedDestination.h"
+#include "engine/ThreadPriority.h"
 #include "filelist/AudioFileProbe.h"
 
 #include <QDir>
@@ -35,9 +36,9 @@ protected:
     }
 
     // Runs the batch as the desktop and the command line do; true when it finished.
-    bool Run()
+    bool Run(BatchOptions options = {})
     {
-        BatchRun run(m_tasks, m_outlet);
+        BatchRun run(m_tasks, m_outlet, options);
         run.Start(std::chrono::milliseconds(0));
         run.Wait();
         EXPECT_EQ(run.Finished(), m_outlet.Finished());
@@ -169,6 +170,27 @@ TEST_F(BatchRunner, StopFromOutsideIsCooperativeAndLeavesNoFile)
               (QStringList{QStringLiteral("E Interrupted."), QStringLiteral("E Converting status: ERROR.")}));
     EXPECT_EQ(m_outlet.Titles(), QStringList{QStringLiteral("Converting 1/2")});
     EXPECT_TRUE(Mp3Files().isEmpty()) << Mp3Files().join(u' ').toStdString();
+}
+
+TEST_F(BatchRunner, ADesktopBatchEncodesBelowItsOwnersPriority)
+{
+    const int own = CallingThreadNice();
+    ASSERT_LT(own, kBackgroundNice) << "the test runs at a low priority already";
+    AddSources({QStringLiteral("a.ogg"), QStringLiteral("b.ogg"), QStringLiteral("c.ogg")}, BesideSource());
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "background" : "command line");
+        for (const QString& mp3 : Mp3Files())
+            QFile::remove(m_dir.filePath(mp3));
+        m_outlet.Clear();
+        BatchOptions options;
+        options.jobs = 2; // the runner's own thread and a job thread of its own
+        options.background = background;
+        ASSERT_TRUE(Run(options)) << m_outlet.Errors().join(u'\n').toStdString();
+        const std::vector<int> nices = m_outlet.ProgressNices();
+        ASSERT_GE(nices.size(), 3u); // each encoder thread's final report at least
+        EXPECT_EQ(nices, std::vector<int>(nices.size(), background ? kBackgroundNice : own));
+    }
+    EXPECT_EQ(CallingThreadNice(), own);
 }
 
 } // namespace

@@ -135,7 +135,6 @@ TEST_F(ConversionErrors, EncoderCallsThatFail)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
         FaultyEncoderApi api(c.fail);
-        ScopedEncoderApi scoped(&api);
         TestBatchOutlet outlet;
         BatchState batch(outlet);
         CConversionTask job = JobFor(source, recipe, QStringLiteral("song.mp3"));
@@ -143,7 +142,7 @@ TEST_F(ConversionErrors, EncoderCallsThatFail)
             QString failure;
             const std::unique_ptr<ReservedDestination> output = ReserveDestination(job.destinationPath, &failure);
             ASSERT_TRUE(output) << failure.toStdString();
-            JobContext context(job, batch, *output);
+            JobContext context(job, batch, *output, api);
             EXPECT_FALSE(ConvertJob(context));
         }
         EXPECT_FALSE(batch.StartsJobs());

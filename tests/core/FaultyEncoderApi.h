@@ -1,7 +1,34 @@
 #pragma once
-// The real encoder with one call made to fail, for the error paths of the encoder stage.
+// The real encoder with one call made to fail, for the error paths of the encoder stage; and
+// the real encoder behind a forwarding base for tests that watch what it is given.
 
 #include "engine/LameEncoderApi.h"
+
+// Forwards every call to the real encoder; tests override what they watch.
+class ForwardingEncoderApi : public BeEncoderApi {
+public:
+    QString LibraryName() const override { return real.LibraryName(); }
+    bool Load() override { return real.Load(); }
+    bool HasRequiredEntryPoints() const override { return real.HasRequiredEntryPoints(); }
+    std::uint32_t InitStream(const BeConfig& config, std::uint32_t* chunk, std::uint32_t* bytes,
+                             std::unique_ptr<BeStream>* stream) override
+    {
+        return real.InitStream(config, chunk, bytes, stream);
+    }
+    std::uint32_t EncodeChunkFloatS16NI(BeStream& stream, std::uint32_t n, const float* l, const float* r,
+                                        unsigned char* out, std::uint32_t* bytes) override
+    {
+        return real.EncodeChunkFloatS16NI(stream, n, l, r, out, bytes);
+    }
+    std::uint32_t DeinitStream(BeStream& stream, unsigned char* out, std::uint32_t* bytes) override
+    {
+        return real.DeinitStream(stream, out, bytes);
+    }
+    std::uint32_t WriteInfoTag(BeStream& stream, std::FILE* file) override { return real.WriteInfoTag(stream, file); }
+
+protected:
+    LameEncoderApi real;
+};
 
 class FaultyEncoderApi final : public BeEncoderApi {
 public:
@@ -38,13 +65,4 @@ public:
 private:
     Fail m_fail;
     LameEncoderApi m_real;
-};
-
-// Puts an encoder in place for the lifetime of the object.
-class ScopedEncoderApi {
-public:
-    explicit ScopedEncoderApi(BeEncoderApi* api) { SetEncoderApiForTesting(api); }
-    ~ScopedEncoderApi() { SetEncoderApiForTesting(nullptr); }
-    ScopedEncoderApi(const ScopedEncoderApi&) = delete;
-    ScopedEncoderApi& operator=(const ScopedEncoderApi&) = delete;
 };

@@ -114,7 +114,7 @@ TEST_F(FormatConversion, FrequencyIsTheJobsAndTheBitRateTheNearestLegalOne)
             QString failure;
             const std::unique_ptr<ReservedDestination> output = ReserveDestination(job.destinationPath, &failure);
             ASSERT_TRUE(output) << failure.toStdString();
-            JobContext context(job, batch, *output);
+            JobContext context(job, batch, *output, LameEncoder());
             ASSERT_TRUE(ConvertJob(context)) << outlet.Errors().join(u'\n').toStdString();
         }
 

@@ -5,6 +5,7 @@
 #include "QtPrinters.h"
 #include "TestBatchOutlet.h"
 #include "engine/ConversionJob.h"
+#include "engine/LameEncoderApi.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -51,7 +52,7 @@ protected:
             StopAfterFailure(m_batch);
             return nullptr;
         }
-        m_job = std::make_unique<JobContext>(task, m_batch, *m_output);
+        m_job = std::make_unique<JobContext>(task, m_batch, *m_output, *m_encoder);
         return m_job.get();
     }
 
@@ -70,4 +71,5 @@ protected:
     BatchState m_batch{m_outlet};
     std::unique_ptr<ReservedDestination> m_output; // the last job's destination
     std::unique_ptr<JobContext> m_job;             // the last job, kept for its counters
+    BeEncoderApi* m_encoder = &LameEncoder();      // the encoder of the jobs that Prepare sets up
 };

@@ -3,6 +3,7 @@
 // path.
 
 #include "engine/BatchOutlet.h"
+#include "engine/ThreadPriority.h"
 
 #include <QStringList>
 #include <atomic>
@@ -23,6 +24,7 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         m_progress.push_back(report);
+        m_progressNices.push_back(CallingThreadNice());
     }
     void OnErrorBox(const QString& text) override
     {
@@ -50,6 +52,7 @@ public:
         const std::lock_guard lock(m_mutex);
         m_errors.clear(), m_infos.clear(), m_boxes.clear(), m_log.clear(), m_titles.clear(), m_paths.clear();
         m_progress.clear();
+        m_progressNices.clear();
         m_finished.store(false);
         m_runnerEnded.store(false);
     }
@@ -65,6 +68,8 @@ public:
     QStringList Infos() const { return Locked(m_infos); }
     QStringList Boxes() const { return Locked(m_boxes); }
     std::vector<ProgressReport> Progress() const { return Locked(m_progress); }
+    // The nice value of the thread that sent each progress report (an encoder thread).
+    std::vector<int> ProgressNices() const { return Locked(m_progressNices); }
 
 private:
     template <typename T>
@@ -79,4 +84,5 @@ private:
     std::atomic<bool> m_finished{false};
     std::atomic<bool> m_runnerEnded{false};
     std::vector<ProgressReport> m_progress;
+    std::vector<int> m_progressNices;
 };

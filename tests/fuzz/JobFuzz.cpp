@@ -5,6 +5,7 @@
 #include "FuzzTarget.h"
 #include "batch/ConversionTaskBuilder.h"
 #include "engine/ConversionJob.h"
+#include "engine/LameEncoderApi.h"
 #include "engine/ReservedDestination.h"
 #include "engine/SoxLibrary.h"
 #include "filelist/AudioFileProbe.h"
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BatchState batch(outlet);
     batch.m_overallTotal = task.expectedSamples;
     {
-        JobContext job(task, batch, *output);
+        JobContext job(task, batch, *output, LameEncoder());
         const auto limit = std::uint64_t(kMaxSeconds * task.outputSampleRate * task.outputChannels);
         std::atomic<bool> done{false};
         std::thread guard([&] {
