@@ -243,6 +243,7 @@ void CConvProg::BuildControls()
     m_logSplitter->setStretchFactor(0, 2);
     m_logSplitter->setStretchFactor(1, 1);
     connect(m_failedFiles, &FailedFilesList::blockChosen, this, &CConvProg::SelectLogRows);
+    setTabOrder(m_log, m_failedFiles); // the lists one after the other, then the buttons below them
 
     m_logColumnTimer = new QTimer(this);
     m_logColumnTimer->setInterval(1000);

@@ -483,6 +483,8 @@ def walk_windows(program, dump):
             wait_for("About to close", lambda: top_window(app, "About", dialogs) is None)
 
     # The progress window (F3): its bars, its log and the failed files, once the batch has ended.
+    # A file gone from the disk since it was listed fails, so that the failed files show too.
+    os.remove(os.path.join(program.music, "beta.ogg"))
     files.queryComponent().grabFocus()
     key("F3")
     progress = wait_for("the progress window", lambda: next(
@@ -505,9 +507,14 @@ def walk_windows(program, dump):
                      "at the batch's end")
         lists = [n for n, _ in walk(progress, into_views=False)
                  if n.getRole() in (at.ROLE_TREE, at.ROLE_TREE_TABLE, at.ROLE_TABLE, at.ROLE_LIST)]
-        texts = [" ".join(row.values()) for view in lists for row in cell_texts(view)]
-        if not any("broken.ogg" in text for text in texts):
-            fail("progress window: no row of its lists reads the failed file's name")
+        failed = next((view for view in lists if view.name == "Failed files"), None)
+        if failed is None or not failed.getState().contains(at.STATE_SHOWING):
+            fail("progress window: no list of failed files shown")
+        elif not any("beta.ogg" in " ".join(row.values()) for row in cell_texts(failed)):
+            fail("progress window: no row of the failed files reads the failed file's name")
+        log = [" ".join(row.values()) for view in lists if view != failed for row in cell_texts(view)]
+        if not any("alpha.ogg" in line for line in log):
+            fail("progress window: no row of the log reads the converted file's name")
         check_tab_order(progress, "progress window")
         if finish is not None:
             click(finish)
