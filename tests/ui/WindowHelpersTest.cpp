@@ -603,6 +603,19 @@ TEST(HyperLinkTest, ClickOpensTheAddressAndReportsAFailure)
     EXPECT_EQ(h.opened.size(), 2u);
 }
 
+// A keyboard user reaches the link with Tab and opens it with Enter or Space; other keys open
+// nothing.
+TEST(HyperLinkTest, TabReachesTheLinkAndEnterOrSpaceOpenIt)
+{
+    LinkHost h(QStringLiteral("https://example.org/"));
+    EXPECT_TRUE(h.link->focusPolicy() & Qt::TabFocus);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_A, Qt::Key_Tab})
+        QTest::keyClick(h.link, key);
+    ASSERT_EQ(h.opened.size(), 3u);
+    EXPECT_EQ(h.opened[0], QUrl(QStringLiteral("https://example.org/")));
+    EXPECT_TRUE(h.link->IsVisited());
+}
+
 TEST(HyperLinkTest, OpenErrorTexts)
 {
     const QString prefix = QStringLiteral("Unable to open hyperlink:\n\n");
