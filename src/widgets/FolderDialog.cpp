@@ -70,8 +70,11 @@ void CFolderDialog::NameLists()
         if (!list || !label)
             continue;
         label->setBuddy(list);
-        list->setAccessibleName(label->text());
-        list->view()->setAccessibleName(label->text());
+        QString name = label->text();
+        if (name.endsWith(u':'))
+            name.chop(1); // "Look in", as a name
+        list->setAccessibleName(name);
+        list->view()->setAccessibleName(name);
     }
 }
 
