@@ -327,13 +327,28 @@ def check_tab_order(window, title):
         fail(f"{title}: no control takes the focus")
         return
     visits = []
+    previous = focused(window)
+    previous = stop_key(previous) if previous is not None else None
     for _ in range(len(stops) + len(radios) + 2):
         key("Tab")
-        time.sleep(0.15)
-        node = wait_for(f"{title}: a focused control after Tab", lambda: focused(window), 5)
-        if node is None:
+        # Wait for the focus to move (on a busy machine the key may take a while); with a single
+        # control it stays.
+        end = time.monotonic() + (10 if len(stops) + len(radios) > 1 else 1)
+        current = None
+        while time.monotonic() < end:
+            try:
+                node = focused(window)
+                current = stop_key(node) if node is not None else None
+            except Exception:  # a control that went away while it was read
+                current = None
+            if current is not None and current != previous:
+                break
+            time.sleep(0.1)
+        if current is None:
+            fail(f"{title}: no control has the focus after Tab")
             return
-        visits.append(stop_key(node))
+        visits.append(current)
+        previous = current
     for missed in sorted(set(stops) - set(visits), key=lambda k: (k[2][1], k[2][0])):
         fail(f"{title}: Tab never reaches the {missed[0]} {missed[1]!r}")
     for group, members in radios.items():
