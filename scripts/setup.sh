@@ -19,6 +19,8 @@ packages=(
   # and keys moved from outside (real drags between programs, focus as a user moves it) and a
   # small window manager, so that focus and placement behave as on a desktop
   xvfb xauth dbus fonts-dejavu-core shared-mime-info breeze-icon-theme adwaita-icon-theme xdotool openbox
+  # what a screen reader talks to: the AT-SPI buses, and pyatspi to walk the windows as it does
+  at-spi2-core dbus-daemon python3-pyatspi
   # locale sources, for the tests that format numbers under a German locale
   locales
   # packaging: the icon's sizes, checks of the desktop entry, metadata and manual pages, the .deb

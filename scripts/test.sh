@@ -3,7 +3,8 @@
 # window, the folder tree's operations and the file list's loads, commands and drag and drop
 # once more on a real X server under Xvfb, then the package: desktop entry, metadata, manual
 # pages and the .deb), then the sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer),
-# then each fuzz target for a few seconds (scripts/fuzz.sh).
+# then each fuzz target for a few seconds (scripts/fuzz.sh). Every window is walked over AT-SPI as
+# a screen reader walks it (tests/ui/accessibility_walk.py, in both builds' tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
@@ -19,6 +20,8 @@ build_and_test() {
   ctest --preset "$1" --parallel 2 --timeout 600
 }
 
+# The accessibility walk brings its own Xvfb and session bus; here it may not skip.
+export QV_REQUIRE_ACCESSIBILITY=1
 build_and_test default
 echo "== default: windows on a real X server (Xvfb, with a window manager), drags between programs too"
 xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb \

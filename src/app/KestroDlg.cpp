@@ -35,9 +35,11 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -113,6 +115,11 @@ CKestroDlg::CKestroDlg(FolderTreeModel::Sources treeSources, QWidget* parent) : 
     m_fileList = new CFileList(this);
     m_folderTree = new CFileTreeCtrl(std::move(treeSources), this);
     m_folderTree->setObjectName(QStringLiteral("idc_1000"));
+    m_folderTree->setAccessibleName(tr("Folders"));
+    m_folderTree->setAccessibleDescription(
+        tr("Lists the Ogg files of the chosen folder; Shift adds them to the list, Ctrl takes its sub-folders too"));
+    m_fileList->List()->setAccessibleName(tr("Files"));
+    m_fileList->List()->setAccessibleDescription(tr("The files to convert"));
     m_treeBusy = new CBusyWidget(*m_folderTree);
     m_commands = new CMainCommands(this, *m_fileList);
     m_commands->FillMenuBar(*menuBar());
@@ -167,13 +174,21 @@ void CKestroDlg::BuildToolBar()
     toolBar->setMovable(false);
     toolBar->toggleViewAction()->setEnabled(false); // no menu hides it
     m_commands->FillToolBar(*toolBar);
+    // The button that shows the buttons a narrow window has no room for.
+    if (auto* more = toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(tr("More tools"));
 }
 
 void CKestroDlg::BuildStatusBar()
 {
+    // A pane reads as its text; its description tells what the text is about.
+    const std::array<QString, 3> descriptions = {tr("Files in the list"), tr("Selected files"),
+                                                 tr("Conversion settings")};
+    statusBar()->setAccessibleName(tr("Status"));
     for (std::size_t pane = 0; pane < m_panes.size(); ++pane) {
         auto* label = new StatusPane(this);
         label->setObjectName(QStringLiteral("pane%1").arg(pane));
+        label->setAccessibleDescription(descriptions[pane]);
         label->setTextFormat(Qt::PlainText);
         label->setMinimumWidth(1);
         statusBar()->addWidget(label, pane == 2 ? 1 : 0);

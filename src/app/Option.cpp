@@ -7,6 +7,7 @@
 #include "widgets/MessageBoxes.h"
 #include "widgets/ScreenFit.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace {
 
 const QString kStandardNote = QStringLiteral("NOTE: The Bitrate is Estimated  for Stereo 44100 Hz.");
@@ -42,6 +45,16 @@ Widget* Named(Widget* widget, int id)
 {
     widget->setObjectName(QStringLiteral("idc_%1").arg(id));
     return widget;
+}
+
+// The name a screen reader gives `widget`; a list box's drop-down list is named like the box.
+void SetAccessibleName(QWidget* widget, const QString& name, const QString& description = {})
+{
+    widget->setAccessibleName(name);
+    if (!description.isEmpty())
+        widget->setAccessibleDescription(description);
+    if (auto* list = qobject_cast<QComboBox*>(widget))
+        list->view()->setAccessibleName(name);
 }
 
 // An index without an item (a hand-edited file) leaves the list without a selection.
@@ -147,6 +160,8 @@ void COption::BuildControls()
     m_browse->setFixedWidth(m_browse->sizeHint().height() * 2);
     connect(m_sameAsSource, &QRadioButton::toggled, this, [this](bool on) { m_browse->setEnabled(!on); });
     connect(m_browse, &QPushButton::clicked, this, &COption::ChooseFolder);
+    SetAccessibleName(m_folder, tr("Output folder"));
+    SetAccessibleName(m_browse, tr("Choose output folder"));
 
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(m_saveFilesTo);
@@ -184,12 +199,32 @@ void COption::BuildControls()
     modeRow->addWidget(m_vbrQuality, 1);
     m_quality = Named(new QComboBox(encoder), 1113);
     m_quality->setToolTip(QStringLiteral("How hard the encoder works: Fast is the quickest, High sounds best."));
+    auto* modeLabel = Named(new QLabel(QStringLiteral("Bit Rate Mode:"), encoder), 1114);
+    auto* qualityLabel = Named(new QLabel(QStringLiteral("Encoder Quality:"), encoder), 1115);
     form->addRow(firstLabel, m_frequency);
     form->addRow(m_secondLabel, m_channelMode);
-    form->addRow(Named(new QLabel(QStringLiteral("Bit Rate Mode:"), encoder), 1114), modeRow);
+    form->addRow(modeLabel, modeRow);
     form->addRow(m_thirdLabel, m_bitrate);
-    form->addRow(Named(new QLabel(QStringLiteral("Encoder Quality:"), encoder), 1115), m_quality);
+    form->addRow(qualityLabel, m_quality);
+    // Each label labels its list for a screen reader, which names a list box by its entry; the
+    // VBR quality's list has the row's label (and says what it is in its description).
+    firstLabel->setBuddy(m_frequency);
+    m_secondLabel->setBuddy(m_channelMode);
+    modeLabel->setBuddy(m_vbrQuality);
+    m_thirdLabel->setBuddy(m_bitrate);
+    qualityLabel->setBuddy(m_quality);
     form->addRow(m_note);
+    SetAccessibleName(m_frequency, tr("Sampling frequency"));
+    SetAccessibleName(m_channelMode, tr("Channel mode"));
+    SetAccessibleName(m_bitrate, tr("Bit rate"));
+    SetAccessibleName(m_cbr, tr("CBR"), tr("Constant bit rate"));
+    SetAccessibleName(m_vbr, tr("VBR"), tr("Variable bit rate, at the quality beside it"));
+    SetAccessibleName(m_vbrQuality, tr("VBR quality"), tr("VBR quality"));
+    SetAccessibleName(m_quality, tr("Encoder quality"));
+    // The rows' order, not the order the lists were made in.
+    const std::array<QWidget*, 7> rows = {m_frequency, m_channelMode, m_cbr, m_vbr, m_vbrQuality, m_bitrate, m_quality};
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        setTabOrder(rows[i - 1], rows[i]);
     for (QComboBox* list : {m_frequency, m_channelMode, m_bitrate}) {
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents); // no item cut
         connect(list, &QComboBox::currentIndexChanged, this, &COption::UpdateNote);
@@ -206,6 +241,7 @@ void COption::BuildControls()
     jobsRow->addWidget(m_jobs);
     jobsRow->addWidget(Named(new QLabel(QStringLiteral("files at once"), batch), 1102));
     jobsRow->addStretch(1);
+    SetAccessibleName(m_jobs, tr("Files converted at once"));
     m_stopOnError = Named(new QCheckBox(QStringLiteral("Stop the batch when a file fails"), batch), 1103);
     m_skipExisting = Named(new QCheckBox(QStringLiteral("Skip files whose MP3 exists already"), batch), 1104);
     auto* batchLayout = new QVBoxLayout(batch);
@@ -226,6 +262,7 @@ void COption::BuildControls()
     // tagged and how a batch runs. The pages scroll above the buttons when the screen is too
     // small for them.
     auto* pages = Named(new QTabWidget(this), 1140);
+    SetAccessibleName(pages, tr("Option pages"));
     pages->addTab(Page({output, encoder}), QStringLiteral("Conversion"));
     pages->addTab(Page({BuildOutputFilesGroup(), BuildTagsGroup(), batch}), QStringLiteral("Files, Tags and Batch"));
     SetScrollingBody(*this, pages, buttons);
@@ -252,6 +289,7 @@ QWidget* COption::BuildTagsGroup()
                        "ID3v2.3 joins several values of a field with \"/\"."));
     auto* label = Named(new QLabel(QStringLiteral("ID3v2 version:"), tags), 1131);
     label->setBuddy(m_id3v2Version);
+    SetAccessibleName(m_id3v2Version, tr("ID3v2 version"));
     auto* row = new QHBoxLayout(tags);
     row->addWidget(label);
     row->addWidget(m_id3v2Version, 1);
@@ -273,6 +311,8 @@ QWidget* COption::BuildOutputFilesGroup()
     for (const QString& field : NamePatternFields())
         menu->addAction(field, this, [this, field] { m_namePattern->insert(field); });
     fields->setMenu(menu);
+    SetAccessibleName(fields, tr("Insert a field"));
+    SetAccessibleName(m_namePattern, tr("File names"));
     m_nameExample = Named(new QLabel(group), 1122);
     m_nameExample->setTextFormat(Qt::PlainText);
     m_nameExample->setWordWrap(true);
@@ -284,7 +324,9 @@ QWidget* COption::BuildOutputFilesGroup()
     patternRow->addWidget(fields);
     auto* form = new QFormLayout(group);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->addRow(Named(new QLabel(QStringLiteral("File Names:"), group), 1125), patternRow);
+    auto* namesLabel = Named(new QLabel(QStringLiteral("File Names:"), group), 1125);
+    namesLabel->setBuddy(m_namePattern);
+    form->addRow(namesLabel, patternRow);
     form->addRow(QString(), m_nameExample);
     form->addRow(m_keepTime);
     return group;

@@ -176,12 +176,16 @@ void CConvProg::BuildControls()
                                 88);
     m_overallElapsedValue = field(1084, QStringLiteral("Elapsed:"), 191, 28, 1086, QStringLiteral("00:00:00"), 222, 89,
                                   33, 88);
+    m_currentBar->setAccessibleName(tr("Current progress"));
+    m_overallBar->setAccessibleName(tr("Overall progress"));
     m_overallEtaValue = field(1089, QStringLiteral("ETA:"), 283, 17, 1091, QStringLiteral("00:00:00"), 302, 89, 33, 88);
 
-    label(1094, QStringLiteral("Source:"), 9, 110, 34, 10);
-    label(1095, QStringLiteral("Destination:"), 9, 127, 43, 10);
+    QLabel* sourceLabel = label(1094, QStringLiteral("Source:"), 9, 110, 34, 10);
+    QLabel* destinationLabel = label(1095, QStringLiteral("Destination:"), 9, 127, 43, 10);
     m_sourcePath = label(1092, QString(), 62, 110, 298, 10);
     m_destinationPath = label(1093, QString(), 62, 127, 298, 10);
+    sourceLabel->setBuddy(m_sourcePath); // a screen reader reads the path with its caption
+    destinationLabel->setBuddy(m_destinationPath);
     for (QLabel* path : {m_sourcePath, m_destinationPath}) {
         path->setTextInteractionFlags(Qt::TextSelectableByMouse);
         AnchorControl(path, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_KEEP, ANCHOR_KEEP);
@@ -195,6 +199,7 @@ void CConvProg::BuildControls()
     AnchorControl(m_logSplitter, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH);
     m_log = new QTreeWidget(m_logSplitter);
     m_log->setObjectName(QStringLiteral("idc_1003"));
+    m_log->setAccessibleName(tr("Log"));
     m_log->setColumnCount(4);
     m_log->setHeaderLabels({QString(), QStringLiteral("#"), QStringLiteral("Time"), QStringLiteral("Description")});
     m_log->setRootIsDecorated(false);
@@ -231,11 +236,14 @@ void CConvProg::BuildControls()
 
     m_failedFiles = new FailedFilesList(m_logSplitter);
     m_failedFiles->setObjectName(QStringLiteral("idc_1097"));
+    m_failedFiles->setAccessibleName(tr("Failed files"));
+    m_failedFiles->setAccessibleDescription(tr("Choose a file to select its lines in the log"));
     m_failedFiles->setMinimumHeight(RowsHeight(*m_failedFiles, kFailedMinimumRows));
     m_failedFiles->hide();
     m_logSplitter->setStretchFactor(0, 2);
     m_logSplitter->setStretchFactor(1, 1);
     connect(m_failedFiles, &FailedFilesList::blockChosen, this, &CConvProg::SelectLogRows);
+    setTabOrder(m_log, m_failedFiles); // the lists one after the other, then the buttons below them
 
     m_logColumnTimer = new QTimer(this);
     m_logColumnTimer->setInterval(1000);

@@ -17,6 +17,7 @@ CProcessing::CProcessing(QWidget* parent) : QDialog(parent)
     m_bar->setObjectName(QStringLiteral("idc_%1").arg(kProgressId));
     m_bar->setRange(0, 0); // indeterminate: the bar runs without telling how far the load is
     m_bar->setTextVisible(false);
+    m_bar->setAccessibleName(tr("Loading files"));
 
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("idc_%1").arg(kCancelId));

@@ -3,10 +3,13 @@
 #include "ScreenFit.h"
 #include "platform/SpecialFolders.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -48,10 +51,31 @@ void CFolderDialog::showEvent(QShowEvent* event)
     if (!name)
         return; // a native dialog: its own rules
     m_watchingChoice = true;
+    NameLists();
     connect(name, &QLineEdit::textChanged, this, &CFolderDialog::UpdateChooseButton);
     connect(this, &QFileDialog::currentChanged, this, &CFolderDialog::UpdateChooseButton);
     connect(this, &QFileDialog::directoryEntered, this, &CFolderDialog::UpdateChooseButton);
     UpdateChooseButton();
+}
+
+void CFolderDialog::NameLists()
+{
+    // A screen reader tells what a list box is for from its label (it names the box by the entry
+    // it shows): Qt's dialog gives its lists labels that do not label them.
+    const std::pair<const char*, const char*> lists[] = {{"lookInCombo", "lookInLabel"},
+                                                         {"fileTypeCombo", "fileTypeLabel"}};
+    for (const auto& [listName, labelName] : lists) {
+        auto* list = findChild<QComboBox*>(QLatin1String(listName));
+        auto* label = findChild<QLabel*>(QLatin1String(labelName));
+        if (!list || !label)
+            continue;
+        label->setBuddy(list);
+        QString name = label->text();
+        if (name.endsWith(u':'))
+            name.chop(1); // "Look in", as a name
+        list->setAccessibleName(name);
+        list->view()->setAccessibleName(name);
+    }
 }
 
 QPushButton* CFolderDialog::ChooseButton() const

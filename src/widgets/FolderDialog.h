@@ -72,6 +72,7 @@ protected:
 private:
     void SelectInitialFolder();
     void UpdateChooseButton();
+    void NameLists();
     bool InsideRoot(const QString& path) const;
     void OnDirectoryEntered(const QString& directory);
 

@@ -4,7 +4,8 @@
 // tooltip. It fits its size to its text, keeping its left edge, or its centre with
 // Qt::AlignHCenter, or its right edge with Qt::AlignRight (and vertically its top, or its middle
 // with Qt::AlignVCenter). A click opens the address with the desktop's handler; a failure is
-// reported in a message box that names the address, and the link stays unvisited.
+// reported in a message box that names the address, and the link stays unvisited. Tab reaches a
+// bound link (a focus frame shows it), and Enter or Space open it as a click does.
 //
 // Construct it with its text and geometry, optionally set the address, then call Bind() once
 // the dialog has placed it: an empty address takes the text, an empty text shows the address.
@@ -70,6 +71,8 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void PointerEntered();

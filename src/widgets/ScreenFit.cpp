@@ -123,6 +123,7 @@ void KeepWindowOnScreen(QWidget& window)
 QScrollArea* SetScrollingBody(QDialog& dialog, QWidget* body, QWidget* buttons)
 {
     auto* area = new BodyArea(&dialog);
+    area->setFocusPolicy(Qt::NoFocus); // Tab goes to the body's controls, and the area follows them
     area->setWidget(body);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(area, 1);

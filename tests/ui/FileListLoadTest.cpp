@@ -5,6 +5,7 @@
 #include "FileListFixture.h"
 #include "batch/ConvertCommand.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -316,6 +317,32 @@ TEST_F(FileListLoadTest, ProcessingShowsOnlyForLongLoads)
     ExpectIdle(h);
     // The file being read when the window closed is the last one: a drop appends, duplicates too.
     EXPECT_EQ(h.Names(), (QStringList{"a.ogg", "a.ogg"}));
+}
+
+// The loading window, as a screen reader reads it while a load waits (it shows too briefly for the
+// AT-SPI walk of tests/ui/accessibility_walk.py to meet it): its bar and its button are named, and
+// the bar tells its value (none while the load's length is unknown).
+TEST_F(FileListLoadTest, TheLoadingWindowReadsToAScreenReader)
+{
+    const QString folder = Folder(QStringLiteral("held"), {"a.ogg"});
+    h.Window().show();
+    h.HoldProbesAt([](const QString&) { return true; });
+    ASSERT_TRUE(h.fileList->LoadDroppedPaths({folder + "/a.ogg"}));
+    ASSERT_TRUE(h.gate.WaitUntilHeld());
+    CProcessing* processing = h.fileList->Processing();
+    ASSERT_TRUE(processing->isVisible());
+    for (QWidget* control : std::initializer_list<QWidget*>{processing->findChild<QProgressBar*>(),
+                                                            processing->findChild<QPushButton*>()}) {
+        ASSERT_NE(control, nullptr);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(read, nullptr);
+        EXPECT_FALSE(read->text(QAccessible::Name).trimmed().isEmpty()) << control->metaObject()->className();
+    }
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(processing->findChild<QProgressBar*>());
+    ASSERT_NE(bar->valueInterface(), nullptr);
+    EXPECT_EQ(bar->valueInterface()->maximumValue().toInt(), 0);
+    h.gate.Release();
+    ASSERT_TRUE(h.WaitForLoad());
 }
 
 // Folder links that loop (to the folder itself and to its parent) are not followed: the scan with

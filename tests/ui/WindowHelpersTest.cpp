@@ -603,6 +603,29 @@ TEST(HyperLinkTest, ClickOpensTheAddressAndReportsAFailure)
     EXPECT_EQ(h.opened.size(), 2u);
 }
 
+// A keyboard user reaches the link with Tab and opens it with Enter or Space; other keys open
+// nothing.
+TEST(HyperLinkTest, TabReachesTheLinkAndEnterOrSpaceOpenIt)
+{
+    LinkHost h(QStringLiteral("https://example.org/"));
+    EXPECT_TRUE(h.link->focusPolicy() & Qt::TabFocus);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_A, Qt::Key_Tab})
+        QTest::keyClick(h.link, key);
+    ASSERT_EQ(h.opened.size(), 3u);
+    EXPECT_EQ(h.opened[0], QUrl(QStringLiteral("https://example.org/")));
+    EXPECT_TRUE(h.link->IsVisited());
+
+    // Tab brings the focus, and a focus frame shows it (look at the picture).
+    h.dialog.show();
+    h.dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.dialog));
+    QTest::keyClick(&h.dialog, Qt::Key_Tab);
+    ASSERT_TRUE(h.link->hasFocus());
+    QDir().mkpath(QStringLiteral(QV_SCREENSHOT_DIR));
+    EXPECT_TRUE(h.dialog.grab(h.link->geometry().adjusted(-4, -4, 4, 4))
+                    .save(QStringLiteral(QV_SCREENSHOT_DIR "/hyperlink-focused.png")));
+}
+
 TEST(HyperLinkTest, OpenErrorTexts)
 {
     const QString prefix = QStringLiteral("Unable to open hyperlink:\n\n");
