@@ -33,7 +33,7 @@ cmake --build "$build" --target qv_fuzz_all qv-fixture
 # ---- seeds ---------------------------------------------------------------------------------
 seeds=$build/seeds
 rm -rf "$seeds"
-mkdir -p "$seeds"/{probe,job,settings,viewstate,filenamecodec}
+mkdir -p "$seeds"/{probe,job,settings,viewstate,filenamecodec,picture,namepattern}
 fixture=$build/tests/fixtures/qv-fixture
 ogg() { # NAME ARGS...: one Ogg Vorbis seed for the file targets
   local name=$1
@@ -80,6 +80,15 @@ printf '\xff\xfe[\x00O\x00U\x00T\x00P\x00U\x00T\x00]\x00\n\x00' >"$seeds/setting
 printf '\x02\x00\x00\x18\x11\x00\x00\x00\x00\x00\x00\x00\x12\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' \
   >"$seeds/viewstate/keys.bin"
 printf 'Song.ogg' >"$seeds/filenamecodec/plain"
+# A picture block (a PNG's first bytes as a front cover), a COVERART value with its MIME type.
+echo AAAAAwAAAAlpbWFnZS9wbmcAAAALRnJvbnQgY292ZXIAAAABAAAAAQAAABgAAAAAAAAACIlQTkcNChoK | base64 -d \
+  >"$seeds/picture/block"
+printf 'iVBORw0KGgo=\0image/png' >"$seeds/picture/coverart"
+# A byte for the name limit, then the pattern and the fields (name, artist, album artist, album,
+# title, track, disc, date, genre) apart at zero bytes.
+printf '\xefzz{artist}/{album}/{disc}-{track} {title}\0Song\0A/C\0\0..\0T:i*t?l\xc3\xa9\00012/14\0003/3\0c. 1750\0Pop' \
+  >"$seeds/namepattern/album"
+printf '\x05{name} ({year}) {genre}{albumartist}{date}\0\xf0\x9f\x8e\xb5 long name \x01 with controls' >"$seeds/namepattern/odd"
 printf 'M\xfcller \xe2\x82\xac \xf0\x9f\x8e\xb5 \xed\xb2\x80 \xc3' >"$seeds/filenamecodec/mixed"
 
 dict=$build/ogg.dict

@@ -199,6 +199,9 @@ ExpandedName ExpandNamePattern(const QString& pattern, const NameFields& fields,
         result.error = QStringLiteral("the pattern is empty");
         return result;
     }
+    // The pattern's own fault first, wherever it stands, before any name is cut to the limit.
+    if (result.error = NamePatternError(pattern); !result.error.isEmpty())
+        return result;
     const QList<QStringView> parts = QStringView(pattern).split(u'/');
     QStringList names;
     for (qsizetype i = 0; i < parts.size(); ++i) {
