@@ -211,16 +211,26 @@ void CConvProg::BuildControls()
     m_log->setMinimumHeight(RowsHeight(*m_log, kLogMinimumRows));
     m_log->viewport()->installEventFilter(this); // the description column follows its width
 
-    auto button = [&](int id, const QString& text, int x) {
-        auto* b = new QPushButton(text, this);
+    // A button shows the first of its texts; it is made wide enough for the longest of them
+    // (a translation may not fit the table's width), about the same centre.
+    auto button = [&](int id, const QStringList& texts, int x) {
+        auto* b = new QPushButton(this);
         b->setAutoDefault(false);
         place(b, id, x, 255, 48, 13);
+        int width = b->width();
+        for (const QString& text : texts) {
+            b->setText(text);
+            width = std::max(width, b->sizeHint().width());
+        }
+        b->setText(texts.front());
+        const QRect table = b->geometry();
+        b->setGeometry(table.center().x() - width / 2, table.y(), width, table.height());
         AnchorControl(b, ANCHOR_CENTRE, ANCHOR_CENTRE, ANCHOR_MOVE, ANCHOR_MOVE);
         return b;
     };
-    m_clearButton = button(1096, tr("Clear"), 75);
-    m_pauseButton = button(1075, tr("Pause"), 159);
-    m_cancelButton = button(2, tr("Cancel"), 243);
+    m_clearButton = button(1096, {tr("Clear")}, 75);
+    m_pauseButton = button(1075, {tr("Pause"), tr("Resume"), tr("Open Dir")}, 159);
+    m_cancelButton = button(2, {tr("Cancel"), tr("Finish")}, 243);
     connect(m_clearButton, &QPushButton::clicked, m_log, &QTreeWidget::clear);
     connect(m_pauseButton, &QPushButton::clicked, this, &CConvProg::OnPauseButton);
     connect(m_cancelButton, &QPushButton::clicked, this, &CConvProg::OnCancelButton);

@@ -82,8 +82,8 @@ CFileTreeCtrl::CFileTreeCtrl(FolderTreeModel::Sources sources, QWidget* parent)
             [this](const QString& path, const QString& newName, const QString& reason) {
                 // The editor is still closing: report once it has.
                 QTimer::singleShot(0, this, [this, path, newName, reason] {
-                    Tell(QStringLiteral("Rename Folder"), QStringLiteral("\"%1\" cannot be renamed to \"%2\": %3.")
-                                                              .arg(DisplayFileName(LastName(path)), newName, reason));
+                    Tell(tr("Rename Folder"), tr("\"%1\" cannot be renamed to \"%2\": %3.")
+                                                  .arg(DisplayFileName(LastName(path)), newName, reason));
                 });
             });
     expand(m_model->DesktopIndex());
@@ -344,7 +344,7 @@ bool CFileTreeCtrl::Open(const QModelIndex& index)
         return false;
     if (OpenWithDesktop(path))
         return true;
-    Tell(QStringLiteral("Open Folder"), UnableToOpenText(DisplayFileName(path)));
+    Tell(tr("Open Folder"), UnableToOpenText(DisplayFileName(path)));
     return false;
 }
 
@@ -355,7 +355,7 @@ bool CFileTreeCtrl::ShowProperties(const QModelIndex& index)
         return false;
     ::ShowProperties({path}, [tree = QPointer<CFileTreeCtrl>(this), path](const QString& reason) {
         if (tree)
-            tree->Tell(QStringLiteral("Folder Properties"), UnableToShowPropertiesText({path}, reason));
+            tree->Tell(tr("Folder Properties"), UnableToShowPropertiesText({path}, reason));
     });
     return true;
 }
@@ -399,14 +399,14 @@ bool CFileTreeCtrl::Delete(const QModelIndex& index, bool permanently)
     const QPersistentModelIndex item(index);
     const QString path = m_model->PathOf(index);
     const QString name = DisplayFileName(LastName(path));
-    const QString title = QStringLiteral("Delete Folder");
+    const QString title = tr("Delete Folder");
     if (permanently) {
-        if (!Ask(title, QStringLiteral("Do you want to delete the folder \"%1\" and everything in it for good?\n\n"
-                                       "This cannot be undone.")
+        if (!Ask(title, tr("Do you want to delete the folder \"%1\" and everything in it for good?\n\n"
+                           "This cannot be undone.")
                             .arg(name)))
             return false;
-    } else if (!Ask(title, QStringLiteral("Do you want to move the folder \"%1\" and everything in it to the "
-                                          "Trash?")
+    } else if (!Ask(title, tr("Do you want to move the folder \"%1\" and everything in it to the "
+                              "Trash?")
                                .arg(name))) {
         return false;
     }
@@ -419,13 +419,11 @@ bool CFileTreeCtrl::Delete(const QModelIndex& index, bool permanently)
     const bool noTrash = result.error == ShellError::TrashUnavailable || result.error == ShellError::UnsupportedName;
     if (!permanently && noTrash) {
         const QString question = result.error == ShellError::TrashUnavailable
-                                     ? QStringLiteral(
-                                           "The folder \"%1\" cannot be moved to the Trash from here.\n\n"
-                                           "Do you want to delete it for good instead?")
+                                     ? tr("The folder \"%1\" cannot be moved to the Trash from here.\n\n"
+                                          "Do you want to delete it for good instead?")
                                            .arg(name)
-                                     : QStringLiteral(
-                                           "The folder \"%1\" cannot be moved to the Trash: %2.\n\n"
-                                           "Do you want to delete it for good instead?")
+                                     : tr("The folder \"%1\" cannot be moved to the Trash: %2.\n\n"
+                                          "Do you want to delete it for good instead?")
                                            .arg(name, ShellErrorText(result));
         if (Ask(title, question)) {
             const WaitCursor wait;
@@ -436,8 +434,7 @@ bool CFileTreeCtrl::Delete(const QModelIndex& index, bool permanently)
         return result.Ok(); // the tree was rebuilt while a question was open
     if (!result.Ok()) {
         if (result.error != ShellError::TrashUnavailable && result.error != ShellError::UnsupportedName)
-            Tell(title,
-                 QStringLiteral("The folder \"%1\" could not be deleted: %2.").arg(name, ShellErrorText(result)));
+            Tell(title, tr("The folder \"%1\" could not be deleted: %2.").arg(name, ShellErrorText(result)));
         // A folder that is gone after all (deleted meanwhile) still loses its item below.
         if (PathStatusOf(path, false).exists) {
             if (isExpanded(item))

@@ -7,6 +7,7 @@
 #include "platform/SpecialFolders.h"
 #include "platform/WinColor.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPersistentModelIndex>
 #include <QStandardPaths>
@@ -38,7 +39,7 @@ QString CleanDir(const QString& path)
 QString HomeItemName()
 {
     const QString login = UserLoginName();
-    return login.isEmpty() ? QStringLiteral("Home") : login;
+    return login.isEmpty() ? QCoreApplication::translate("FolderTreeModel", "Home") : login;
 }
 
 // The key of an item without a path; paths start with "/", so none equals it.
@@ -213,8 +214,8 @@ bool FolderTreeModel::ReadChildren(Node* node, std::vector<std::unique_ptr<Node>
     case Kind::Desktop:
         if (!m_homePath.isEmpty())
             special(Kind::Home, m_homePath, HomeItemName(), "user-home");
-        special(Kind::Computer, {}, QStringLiteral("Computer"), "computer");
-        special(Kind::Network, {}, QStringLiteral("Network"), "network-workgroup");
+        special(Kind::Computer, {}, QCoreApplication::translate("FolderTreeModel", "Computer"), "computer");
+        special(Kind::Network, {}, QCoreApplication::translate("FolderTreeModel", "Network"), "network-workgroup");
         folder = m_desktopPath;
         break;
     case Kind::Computer:
