@@ -469,8 +469,10 @@ void CKestroDlg::ReportSaveFailures(const QStringList& failures, bool quietly)
         return;
     if (quietly)
         SetMessageBoxesToStandardError(true);
-    ShowMessageBox(this, QMessageBox::Critical,
-                   tr("An error occurred while saving settings!\n\n") + failures.join(u'\n'));
+    // Standard error stays English, as everything the program writes there; the box is translated.
+    static const char* const kSaveFailed = QT_TR_NOOP("An error occurred while saving settings!\n\n");
+    const QString heading = quietly ? QString::fromLatin1(kSaveFailed) : tr(kSaveFailed);
+    ShowMessageBox(this, QMessageBox::Critical, heading + failures.join(u'\n'));
     if (quietly && !m_shutdownRequested)
         SetMessageBoxesToStandardError(false);
 }
