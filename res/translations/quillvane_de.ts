@@ -1242,6 +1242,33 @@ Keine Dateiverwaltung hat geantwortet: %2.</translation>
     </message>
 </context>
 <context>
+    <name>NamePattern</name>
+    <message>
+        <source>a name between &quot;/&quot; is empty</source>
+        <translation>ein Name zwischen „/“ ist leer</translation>
+    </message>
+    <message>
+        <source>a &quot;{&quot; without its &quot;}&quot;</source>
+        <translation>eine „{“ ohne ihre „}“</translation>
+    </message>
+    <message>
+        <source>unknown field {%1}</source>
+        <translation>unbekanntes Feld {%1}</translation>
+    </message>
+    <message>
+        <source>a &quot;}&quot; without its &quot;{&quot;</source>
+        <translation>eine „}“ ohne ihre „{“</translation>
+    </message>
+    <message>
+        <source>a control character in the pattern</source>
+        <translation>ein Steuerzeichen im Muster</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be a name</source>
+        <translation>„%1“ kann kein Name sein</translation>
+    </message>
+</context>
+<context>
     <name>ReportTips</name>
     <message>
         <source>Drag &amp; Drop files and folders here</source>

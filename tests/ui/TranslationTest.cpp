@@ -1,6 +1,6 @@
 // The desktop program in German: the catalogue built from res/translations and Qt's own are
-// found for a German locale and turn the menus, the list's headings, the status line, the
-// Options dialog and the standard buttons German; removed, everything is English again; a
+// found for a German locale and turn the menus, the list's headings, the Options dialog (with
+// the file-name pattern's reasons) and the standard buttons German; removed, everything is English again; a
 // language without a catalogue stays English with Qt's English buttons. An installed program
 // finds its catalogues where the install rules put them.
 
@@ -64,6 +64,9 @@ TEST_F(TranslationTest, GermanWindowsWithTheGermanCatalogueEnglishWithout)
         EXPECT_EQ(texts, (QStringList{"&Datei", "&Bearbeiten", "&Ansicht", "&Konvertierung", "&Hilfe", "Interpret",
                                       "Geändert", "Einstellungen", "Konvertierung", "Dateien, Tags und Stapel"}));
         EXPECT_EQ(window->FileList().Action(ID_SELECT_ALL)->text(), QStringLiteral("Alles auswählen"));
+        // The file-name pattern's reasons come from the batch layer, translated there.
+        EXPECT_EQ(COption::NameExample(QStringLiteral("{artist}/{bogus}")),
+                  QStringLiteral("Nicht verwendbar: unbekanntes Feld {bogus}"));
     }
     auto window = OpenWindow();
     const QStringList english = Texts(*window);
@@ -72,6 +75,8 @@ TEST_F(TranslationTest, GermanWindowsWithTheGermanCatalogueEnglishWithout)
                            "Conversion", "Files, Tags and Batch"}))
         << "the translators were removed";
     EXPECT_EQ(QString(english.back()).remove(u'&'), QStringLiteral("Cancel"));
+    EXPECT_EQ(COption::NameExample(QStringLiteral("{artist}/{bogus}")),
+              QStringLiteral("Cannot be used: unknown field {bogus}"));
 
     // A language without a catalogue of ours keeps the program English, Qt's buttons too.
     for (const QLocale& locale :
