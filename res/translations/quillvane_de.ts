@@ -1267,6 +1267,14 @@ Keine Dateiverwaltung hat geantwortet: %2.</translation>
         <source>&quot;%1&quot; cannot be a name</source>
         <translation>„%1“ kann kein Name sein</translation>
     </message>
+    <message>
+        <source>the pattern is empty</source>
+        <translation>das Muster ist leer</translation>
+    </message>
+    <message>
+        <source>a name does not fit %1 bytes</source>
+        <translation>ein Name passt nicht in %1 Bytes</translation>
+    </message>
 </context>
 <context>
     <name>ReportTips</name>

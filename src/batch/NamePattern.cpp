@@ -198,7 +198,7 @@ ExpandedName ExpandNamePattern(const QString& pattern, const NameFields& fields,
 {
     ExpandedName result;
     if (pattern.isEmpty()) {
-        result.error = QStringLiteral("the pattern is empty");
+        result.error = QCoreApplication::translate("NamePattern", "the pattern is empty");
         return result;
     }
     // The pattern's own fault first, wherever it stands, before any name is cut to the limit.
@@ -215,7 +215,7 @@ ExpandedName ExpandNamePattern(const QString& pattern, const NameFields& fields,
         const QString suffix = i + 1 == parts.size() ? extension : QString();
         const QString fitted = Fit(name, suffix, maxNameBytes);
         if (fitted.isEmpty() || (suffix.isEmpty() && (fitted == u"." || fitted == u".."))) {
-            result.error = QStringLiteral("a name does not fit %1 bytes").arg(maxNameBytes);
+            result.error = QCoreApplication::translate("NamePattern", "a name does not fit %1 bytes").arg(maxNameBytes);
             return result;
         }
         names << fitted + suffix;
