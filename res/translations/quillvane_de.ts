@@ -939,10 +939,12 @@ ist keine Anwendung verknüpft.</translation>
     </message>
     <message>
         <source>Convert</source>
+        <extracomment>Before the number of files: &quot;Convert [n] files at once&quot;.</extracomment>
         <translation>Gleichzeitig</translation>
     </message>
     <message>
         <source>files at once</source>
+        <extracomment>After the number of files: &quot;Convert [n] files at once&quot;.</extracomment>
         <translation>Dateien konvertieren</translation>
     </message>
     <message>

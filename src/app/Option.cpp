@@ -191,8 +191,10 @@ void COption::BuildControls()
     m_jobs->setSpecialValueText(tr("Automatic"));
     m_jobs->setToolTip(tr("Automatic converts one file per processor core."));
     auto* jobsRow = new QHBoxLayout;
+    //: Before the number of files: "Convert [n] files at once".
     jobsRow->addWidget(Named(new QLabel(tr("Convert"), batch), 1101));
     jobsRow->addWidget(m_jobs);
+    //: After the number of files: "Convert [n] files at once".
     jobsRow->addWidget(Named(new QLabel(tr("files at once"), batch), 1102));
     jobsRow->addStretch(1);
     m_stopOnError = Named(new QCheckBox(tr("Stop the batch when a file fails"), batch), 1103);
