@@ -425,61 +425,6 @@
     </message>
 </context>
 <context>
-    <name>CFileTreeCtrl</name>
-    <message>
-        <source>Rename Folder</source>
-        <translation>Ordner umbenennen</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be renamed to &quot;%2&quot;: %3.</source>
-        <translation>„%1“ kann nicht in „%2“ umbenannt werden: %3.</translation>
-    </message>
-    <message>
-        <source>Open Folder</source>
-        <translation>Ordner öffnen</translation>
-    </message>
-    <message>
-        <source>Folder Properties</source>
-        <translation>Ordnereigenschaften</translation>
-    </message>
-    <message>
-        <source>Delete Folder</source>
-        <translation>Ordner löschen</translation>
-    </message>
-    <message>
-        <source>Do you want to delete the folder &quot;%1&quot; and everything in it for good?
-
-This cannot be undone.</source>
-        <translation>Möchten Sie den Ordner „%1“ mit seinem gesamten Inhalt endgültig löschen?
-
-Das kann nicht rückgängig gemacht werden.</translation>
-    </message>
-    <message>
-        <source>Do you want to move the folder &quot;%1&quot; and everything in it to the Trash?</source>
-        <translation>Möchten Sie den Ordner „%1“ mit seinem gesamten Inhalt in den Papierkorb verschieben?</translation>
-    </message>
-    <message>
-        <source>The folder &quot;%1&quot; cannot be moved to the Trash from here.
-
-Do you want to delete it for good instead?</source>
-        <translation>Der Ordner „%1“ kann von hier nicht in den Papierkorb verschoben werden.
-
-Möchten Sie ihn stattdessen endgültig löschen?</translation>
-    </message>
-    <message>
-        <source>The folder &quot;%1&quot; cannot be moved to the Trash: %2.
-
-Do you want to delete it for good instead?</source>
-        <translation>Der Ordner „%1“ kann nicht in den Papierkorb verschoben werden: %2.
-
-Möchten Sie ihn stattdessen endgültig löschen?</translation>
-    </message>
-    <message>
-        <source>The folder &quot;%1&quot; could not be deleted: %2.</source>
-        <translation>Der Ordner „%1“ konnte nicht gelöscht werden: %2.</translation>
-    </message>
-</context>
-<context>
     <name>CHyperLink</name>
     <message>
         <source>The operating system is out
@@ -1241,6 +1186,61 @@ Keine Dateiverwaltung hat geantwortet: %2.</translation>
     <message>
         <source>Network</source>
         <translation>Netzwerk</translation>
+    </message>
+</context>
+<context>
+    <name>FolderTreeOperations</name>
+    <message>
+        <source>Open Folder</source>
+        <translation>Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Folder Properties</source>
+        <translation>Ordnereigenschaften</translation>
+    </message>
+    <message>
+        <source>Delete Folder</source>
+        <translation>Ordner löschen</translation>
+    </message>
+    <message>
+        <source>Do you want to delete the folder &quot;%1&quot; and everything in it for good?
+
+This cannot be undone.</source>
+        <translation>Möchten Sie den Ordner „%1“ mit seinem gesamten Inhalt endgültig löschen?
+
+Das kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <source>Do you want to move the folder &quot;%1&quot; and everything in it to the Trash?</source>
+        <translation>Möchten Sie den Ordner „%1“ mit seinem gesamten Inhalt in den Papierkorb verschieben?</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be moved to the Trash from here.
+
+Do you want to delete it for good instead?</source>
+        <translation>Der Ordner „%1“ kann von hier nicht in den Papierkorb verschoben werden.
+
+Möchten Sie ihn stattdessen endgültig löschen?</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be moved to the Trash: %2.
+
+Do you want to delete it for good instead?</source>
+        <translation>Der Ordner „%1“ kann nicht in den Papierkorb verschoben werden: %2.
+
+Möchten Sie ihn stattdessen endgültig löschen?</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be deleted: %2.</source>
+        <translation>Der Ordner „%1“ konnte nicht gelöscht werden: %2.</translation>
+    </message>
+    <message>
+        <source>Rename Folder</source>
+        <translation>Ordner umbenennen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be renamed to &quot;%2&quot;: %3.</source>
+        <translation>„%1“ kann nicht in „%2“ umbenannt werden: %3.</translation>
     </message>
 </context>
 <context>

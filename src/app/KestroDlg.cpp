@@ -19,7 +19,6 @@
 #include "widgets/DesktopOpen.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/SSplitter.h"
-#include "widgets/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -256,6 +255,7 @@ void CKestroDlg::ConnectParts()
     LayOutPanes();
     connect(m_fileList, &CFileList::titleChanged, this, &QWidget::setWindowTitle);
     m_fileList->SetStartFolderSource([this] { return m_folderTree->SelectedPath(); });
+    m_folderTree->SetLoadRunningSource([this] { return m_fileList->IsLoading(); });
     // The tree waits while a load runs, so that no second load starts from it; its label editor
     // (a folder just created, or renamed) takes the keyboard all the same. The focus comes back.
     connect(m_fileList, &CFileList::loadingChanged, this, &CKestroDlg::UpdateTreeBusy);
@@ -310,38 +310,9 @@ void CKestroDlg::ConnectCommands()
     on(ID_EMAIL_SUPPORT, [this] { OpenAddressOrTell(this, QLatin1String(kSupportMailAddress)); });
     on(ID_ONLINE_SUPPORT, [this] { OpenAddressOrTell(this, QLatin1String(kOnlineSupportAddress)); });
     on(ID_APP_ABOUT, [this] { ShowAbout(); });
-    for (const int id : {ID_TREE_REFRESH, ID_TREE_GO_UP, ID_TREE_GO_BACK, ID_TREE_GO_FORWARD, ID_TREE_EXPAND,
-                         ID_TREE_OPEN, ID_TREE_CREATE_FOLDER, ID_TREE_RENAME, ID_TREE_DELETE, ID_TREE_PROPERTIES})
-        on(id, [this, id] { RunTreeCommand(id); });
-}
-
-void CKestroDlg::RunTreeCommand(int id)
-{
-    CFileTreeCtrl& tree = *m_folderTree;
-    const QModelIndex selected = tree.currentIndex();
-    switch (id) {
-    case ID_TREE_REFRESH: tree.Refresh(); break;
-    case ID_TREE_GO_UP: tree.GoUp(); break;
-    case ID_TREE_GO_BACK:
-        if (tree.CanGoBack())
-            tree.GoBack();
-        break;
-    case ID_TREE_GO_FORWARD:
-        if (tree.CanGoForward())
-            tree.GoForward();
-        break;
-    case ID_TREE_EXPAND: ExpandFolder(); break;
-    case ID_TREE_OPEN: tree.Open(selected); break;
-    case ID_TREE_CREATE_FOLDER: {
-        QString name;
-        tree.CreateFolder(selected, name);
-        break;
-    }
-    case ID_TREE_RENAME: tree.Rename(selected); break;
-    case ID_TREE_DELETE: tree.Delete(selected); break;
-    case ID_TREE_PROPERTIES: tree.ShowProperties(selected); break;
-    default: break;
-    }
+    // The tree runs its own commands on its selected item.
+    for (const int id : kFolderTreeCommandIds)
+        on(id, [this, id] { m_folderTree->RunCommand(id); });
 }
 
 void CKestroDlg::ToggleFolderTree()
@@ -351,15 +322,6 @@ void CKestroDlg::ToggleFolderTree()
     else
         m_splitter->ShowLeftPane();
     m_commands->Action(ID_VIEW_FOLDER_TREE)->setChecked(m_splitter->IsLeftPaneShown());
-}
-
-void CKestroDlg::ExpandFolder()
-{
-    // Not while a load runs: the tree is the load's source, and both would want the disk.
-    if (m_fileList->IsLoading() || !m_folderTree->currentIndex().isValid())
-        return;
-    const WaitCursor wait;
-    m_folderTree->ExpandAll(m_folderTree->currentIndex());
 }
 
 void CKestroDlg::Convert(bool selectedOnly)

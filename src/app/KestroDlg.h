@@ -84,7 +84,6 @@ public Q_SLOTS:
     void Convert(bool selectedOnly);
     void ShowOptions();
     void ToggleFolderTree();
-    void ExpandFolder();
     void ShowHelp();
     void ShowAbout();
 
@@ -105,7 +104,6 @@ private:
     void UpdateTreeBusy();
     // The header's images after a sort: the first key's direction, "unsorted" on the others.
     void ShowSortImages(int column, bool ascending);
-    void RunTreeCommand(int id);
     // Tells that the settings could not be saved: a box, or standard error when `quietly`.
     void ReportSaveFailures(const QStringList& failures, bool quietly);
 

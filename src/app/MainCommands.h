@@ -6,6 +6,8 @@
 //
 // Threads: GUI thread only.
 
+#include "foldertree/FolderTreeCommands.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -20,7 +22,8 @@ class QMenuBar;
 class QToolBar;
 class QWidget;
 
-// Command ids of the window and the folder tree (the file list's are FileListCommandId).
+// Command ids of the window (the file list's are FileListCommandId, the folder tree's
+// FolderTreeCommandId).
 enum MainCommandId : int {
     ID_ADD_FILES = 32861,
     ID_ADD_FOLDER = 32862,
@@ -35,16 +38,6 @@ enum MainCommandId : int {
     ID_EMAIL_SUPPORT = 32887,
     ID_ONLINE_SUPPORT = 32888,
     ID_APP_ABOUT = 32889,
-    ID_TREE_REFRESH = 32772,
-    ID_TREE_GO_UP = 32774,
-    ID_TREE_GO_BACK = 32778,
-    ID_TREE_GO_FORWARD = 32777,
-    ID_TREE_EXPAND = 32899,
-    ID_TREE_OPEN = 32807,
-    ID_TREE_CREATE_FOLDER = 32811,
-    ID_TREE_RENAME = 32814,
-    ID_TREE_DELETE = 32815,
-    ID_TREE_PROPERTIES = 32809,
 };
 
 // One row of the command table.

@@ -1,57 +1,28 @@
 #include "foldertree/FileTreeCtrl.h"
 
-#include "engine/FileNameCodec.h"
+#include "foldertree/FolderTreeCommands.h"
 #include "foldertree/FolderTreeDelegate.h"
 #include "platform/PathStatus.h"
-#include "platform/ShellOperations.h"
 #include "platform/SpecialFolders.h"
-#include "widgets/DesktopOpen.h"
-#include "widgets/MessageBoxes.h"
 
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
-#include <QPointer>
 #include <QTimer>
 #include <utility>
-#include <vector>
-
-namespace {
-
-// The device of the folder, or nullopt when it cannot be read (or there is no path).
-std::optional<quint64> DeviceOf(const QString& path)
-{
-    const PathStatus status = PathStatusOf(path);
-    if (!status.exists)
-        return std::nullopt;
-    return status.device;
-}
-
-// The last component of a path (plain string work: it may hold escaped bytes).
-QString LastName(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-// The path of name inside folder.
-QString ChildPath(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
-} // namespace
 
 CFileTreeCtrl::CFileTreeCtrl(FolderTreeModel::Sources sources, QWidget* parent)
-    : QTreeView(parent), m_model([&] {
+    : QTreeView(parent),
+      m_model([&] {
           const WaitCursor wait; // the model reads the top items at once
           return new FolderTreeModel(std::move(sources), this);
-      }())
+      }()),
+      m_navigator(*this, *m_model),
+      m_operations(*this, *m_model, m_navigator)
 {
     // The model reads the file system when it is refreshed and when an item is expanded (by the
     // view itself, too): show the wait cursor while it does.
@@ -78,54 +49,71 @@ CFileTreeCtrl::CFileTreeCtrl(FolderTreeModel::Sources sources, QWidget* parent)
     // the same for a hidden tree and for SetSelectedPath.
     connect(this, &QTreeView::expanded, m_model, &FolderTreeModel::EnsureFetched);
     connect(m_model, &FolderTreeModel::itemRenamed, this, &CFileTreeCtrl::OnItemRenamed);
-    connect(m_model, &FolderTreeModel::renameFailed, this,
-            [this](const QString& path, const QString& newName, const QString& reason) {
-                // The editor is still closing: report once it has.
-                QTimer::singleShot(0, this, [this, path, newName, reason] {
-                    Tell(tr("Rename Folder"), tr("\"%1\" cannot be renamed to \"%2\": %3.")
-                                                  .arg(DisplayFileName(LastName(path)), newName, reason));
-                });
-            });
+    connect(m_model, &FolderTreeModel::renameFailed, &m_operations, &FolderTreeOperations::ReportRenameFailure);
     expand(m_model->DesktopIndex());
 }
 
 void CFileTreeCtrl::SetPrompts(FolderTreePrompts prompts)
 {
-    m_prompts = std::move(prompts);
+    m_operations.SetPrompts(std::move(prompts));
 }
 
-bool CFileTreeCtrl::Ask(const QString& title, const QString& text)
+void CFileTreeCtrl::SetLoadRunningSource(std::function<bool()> loadRunning)
 {
-    if (m_prompts.ask)
-        return m_prompts.ask(title, text);
-    return ShowMessageBox(window(), QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, title,
-                          QMessageBox::No) == QMessageBox::Yes;
+    m_loadRunning = std::move(loadRunning);
 }
 
-void CFileTreeCtrl::Tell(const QString& title, const QString& text)
+void CFileTreeCtrl::RunCommand(int id)
 {
-    if (m_prompts.tell)
-        m_prompts.tell(title, text);
-    else
-        ShowMessageBox(window(), QMessageBox::Warning, text, QMessageBox::Ok, title);
+    const QModelIndex selected = currentIndex();
+    switch (id) {
+    case ID_TREE_REFRESH: Refresh(); break;
+    case ID_TREE_GO_UP: GoUp(); break;
+    case ID_TREE_GO_BACK:
+        if (CanGoBack())
+            GoBack();
+        break;
+    case ID_TREE_GO_FORWARD:
+        if (CanGoForward())
+            GoForward();
+        break;
+    case ID_TREE_EXPAND: ExpandSelected(); break;
+    case ID_TREE_OPEN: Open(selected); break;
+    case ID_TREE_CREATE_FOLDER: {
+        QString name;
+        CreateFolder(selected, name);
+        break;
+    }
+    case ID_TREE_RENAME: Rename(selected); break;
+    case ID_TREE_DELETE: Delete(selected); break;
+    case ID_TREE_PROPERTIES: ShowProperties(selected); break;
+    default: break;
+    }
+}
+
+void CFileTreeCtrl::ExpandSelected()
+{
+    // Not while a load runs: the tree is the load's source, and both would want the disk.
+    if ((m_loadRunning && m_loadRunning()) || !currentIndex().isValid())
+        return;
+    const WaitCursor wait;
+    ExpandAll(currentIndex());
 }
 
 void CFileTreeCtrl::Refresh()
 {
     const QModelIndex current = currentIndex();
-    const Location location = LocationOf(current);
+    const FolderTreeLocation location = m_navigator.LocationOf(current);
     const bool wasExpanded = current.isValid() && isExpanded(current);
     m_model->Refresh();
-    m_currentLocation.clear(); // the reset dropped the selection without a notification
+    m_history.Leave(); // the reset dropped the selection without a notification
     expand(m_model->DesktopIndex());
-    const QModelIndex again = Resolve(location);
+    const QModelIndex again = m_navigator.Resolve(location);
     if (!again.isValid())
         return;
-    m_navigating = true;
-    SelectIndex(again);
-    m_navigating = false;
+    m_history.Quietly([&] { m_navigator.SelectIndex(again); });
     if (wasExpanded)
-        ExpandIndex(again);
+        m_navigator.ExpandIndex(again);
 }
 
 QString CFileTreeCtrl::SelectedPath() const
@@ -133,87 +121,9 @@ QString CFileTreeCtrl::SelectedPath() const
     return m_model->PathOf(currentIndex());
 }
 
-void CFileTreeCtrl::SelectIndex(const QModelIndex& index)
+bool CFileTreeCtrl::SetSelectedPath(const QString& path, bool expandLast)
 {
-    setCurrentIndex(index);
-    scrollTo(index);
-}
-
-void CFileTreeCtrl::ExpandIndex(const QModelIndex& index)
-{
-    m_model->EnsureFetched(index);
-    expand(index);
-}
-
-bool CFileTreeCtrl::SetSelectedPath(const QString& rawPath, bool expandLast)
-{
-    if (rawPath.isEmpty())
-        return false;
-    const QString path = QDir::cleanPath(rawPath);
-    QModelIndex current;
-    QString base; // the folder of the starting item
-    const QString desktop = m_model->DesktopPath();
-    const QString home = m_model->HomePath();
-    bool startIsDrive = false;
-    if (!desktop.isEmpty() && PathHasPrefix(path, desktop)) {
-        current = m_model->DesktopIndex();
-        base = desktop;
-        if (path == desktop)
-            collapse(current); // forgets the children; the next expansion reads them again
-        else
-            ExpandIndex(current);
-    } else if (!home.isEmpty() && PathHasPrefix(path, home)) {
-        current = m_model->HomeIndex();
-        base = home;
-        ExpandIndex(current);
-    } else {
-        const MountEntry* mount = FindMountFor(m_model->Mounts(), path);
-        if (!mount)
-            return false;
-        const QModelIndex computer = m_model->ComputerIndex();
-        ExpandIndex(computer);
-        current = m_model->DriveIndex(mount->mountPoint);
-        base = mount->mountPoint;
-        startIsDrive = true;
-    }
-    if (!current.isValid())
-        return false;
-
-    const QString rest = path.size() > base.size() ? path.mid(base == QLatin1String("/") ? 1 : base.size() + 1)
-                                                   : QString();
-    QStringList parts = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    const QString last = parts.isEmpty() ? QString() : parts.takeLast();
-    if (startIsDrive && !last.isEmpty()) {
-        SelectIndex(current);
-        ExpandIndex(current);
-    }
-    // Each folder along the way is selected and expanded, as a click would do. Folders are
-    // looked up by path: a special item (Computer, Network, the home item) shares its name
-    // with a folder of the Desktop, never its path.
-    const auto child = [&](const QString& name) {
-        m_model->EnsureFetched(current);
-        return m_model->FindChildByKey(current, ChildPath(m_model->PathOf(current), name));
-    };
-    for (const QString& part : parts) {
-        const QModelIndex next = child(part);
-        if (!next.isValid())
-            return false;
-        current = next;
-        SelectIndex(current);
-        ExpandIndex(current);
-    }
-    bool found = true;
-    if (!last.isEmpty()) {
-        const QModelIndex next = child(last);
-        if (next.isValid())
-            current = next;
-        else
-            found = false;
-    }
-    SelectIndex(current);
-    if (found && expandLast)
-        ExpandIndex(current);
-    return found;
+    return m_navigator.SetSelectedPath(path, expandLast);
 }
 
 void CFileTreeCtrl::OnCollapsed(const QModelIndex& index)
@@ -221,7 +131,7 @@ void CFileTreeCtrl::OnCollapsed(const QModelIndex& index)
     // A selected descendant is about to go: the collapsed item takes the selection.
     for (QModelIndex i = currentIndex().parent(); i.isValid(); i = i.parent()) {
         if (i == index) {
-            SelectIndex(index);
+            m_navigator.SelectIndex(index);
             break;
         }
     }
@@ -231,7 +141,7 @@ void CFileTreeCtrl::OnCollapsed(const QModelIndex& index)
 void CFileTreeCtrl::OnCurrentChanged(const QModelIndex& current, const QModelIndex&)
 {
     if (!current.isValid()) {
-        m_currentLocation.clear();
+        m_history.Leave();
         return;
     }
     const FolderTreeModel::Kind kind = m_model->KindOf(current);
@@ -243,34 +153,18 @@ void CFileTreeCtrl::OnCurrentChanged(const QModelIndex& current, const QModelInd
             if (!item.isValid())
                 return;
             if (currentIndex() == item)
-                SelectIndex(item.parent());
+                m_navigator.SelectIndex(item.parent());
             m_model->RemoveItem(item);
         });
         return;
     }
-    if (!m_currentLocation.isEmpty() && !m_navigating) {
-        if (m_backHistory.size() > kMaxHistory)
-            m_backHistory.removeFirst();
-        m_backHistory.append(m_currentLocation);
-    }
-    m_currentLocation = LocationOf(current);
+    m_history.Visit(m_navigator.LocationOf(current));
     Q_EMIT folderSelected(path);
 }
 
 void CFileTreeCtrl::OnItemRenamed(const QModelIndex& index, const QString& oldPath, const QString& newPath)
 {
-    // Locations inside the renamed folder follow it.
-    const auto move = [&](Location& location) {
-        for (QString& key : location) {
-            if (PathHasPrefix(key, oldPath))
-                key = newPath + key.mid(oldPath.size());
-        }
-    };
-    for (Location& location : m_backHistory)
-        move(location);
-    for (Location& location : m_forwardHistory)
-        move(location);
-    move(m_currentLocation);
+    m_history.MovePaths(oldPath, newPath); // locations inside the renamed folder follow it
     bool selectionInside = false;
     for (QModelIndex i = currentIndex(); i.isValid() && !selectionInside; i = i.parent())
         selectionInside = i == index;
@@ -279,53 +173,23 @@ void CFileTreeCtrl::OnItemRenamed(const QModelIndex& index, const QString& oldPa
         Q_EMIT folderSelected(SelectedPath());
 }
 
-CFileTreeCtrl::Location CFileTreeCtrl::LocationOf(const QModelIndex& index) const
+bool CFileTreeCtrl::GoTo(const FolderTreeLocation& location)
 {
-    Location location;
-    for (QModelIndex i = index; i.isValid(); i = i.parent())
-        location.prepend(m_model->KeyOf(i));
-    return location;
-}
-
-QModelIndex CFileTreeCtrl::Resolve(const Location& location)
-{
-    QModelIndex current;
-    for (qsizetype i = 0; i < location.size(); ++i) {
-        if (current.isValid())
-            ExpandIndex(current);
-        current = m_model->FindChildByKey(current, location[i]);
-        if (!current.isValid())
-            return {};
-    }
-    return current;
-}
-
-bool CFileTreeCtrl::Navigate(QList<Location>& from, QList<Location>& to)
-{
-    while (!from.isEmpty()) {
-        const Location target = from.takeLast();
-        const QModelIndex item = Resolve(target);
-        if (!item.isValid() || item == currentIndex())
-            continue; // gone (or already here): skip it
-        const Location left = m_currentLocation;
-        m_navigating = true;
-        SelectIndex(item);
-        m_navigating = false;
-        if (!left.isEmpty())
-            to.append(left);
-        return true;
-    }
-    return false;
+    const QModelIndex item = m_navigator.Resolve(location);
+    if (!item.isValid() || item == currentIndex())
+        return false;
+    m_navigator.SelectIndex(item);
+    return true;
 }
 
 bool CFileTreeCtrl::GoBack()
 {
-    return Navigate(m_backHistory, m_forwardHistory);
+    return m_history.Back([this](const FolderTreeLocation& location) { return GoTo(location); });
 }
 
 bool CFileTreeCtrl::GoForward()
 {
-    return Navigate(m_forwardHistory, m_backHistory);
+    return m_history.Forward([this](const FolderTreeLocation& location) { return GoTo(location); });
 }
 
 bool CFileTreeCtrl::GoUp()
@@ -333,31 +197,18 @@ bool CFileTreeCtrl::GoUp()
     const QModelIndex current = currentIndex();
     if (!current.isValid() || !current.parent().isValid())
         return false;
-    SelectIndex(current.parent());
+    m_navigator.SelectIndex(current.parent());
     return true;
 }
 
 bool CFileTreeCtrl::Open(const QModelIndex& index)
 {
-    const QString path = m_model->PathOf(index);
-    if (!m_allowOpen || path.isEmpty())
-        return false;
-    if (OpenWithDesktop(path))
-        return true;
-    Tell(tr("Open Folder"), UnableToOpenText(DisplayFileName(path)));
-    return false;
+    return m_allowOpen && m_operations.Open(index);
 }
 
 bool CFileTreeCtrl::ShowProperties(const QModelIndex& index)
 {
-    const QString path = m_model->PathOf(index);
-    if (!m_allowProperties || path.isEmpty())
-        return false;
-    ::ShowProperties({path}, [tree = QPointer<CFileTreeCtrl>(this), path](const QString& reason) {
-        if (tree)
-            tree->Tell(tr("Folder Properties"), UnableToShowPropertiesText({path}, reason));
-    });
-    return true;
+    return m_allowProperties && m_operations.ShowProperties(index);
 }
 
 bool CFileTreeCtrl::Rename(const QModelIndex& index)
@@ -394,125 +245,22 @@ bool CFileTreeCtrl::Delete(const QModelIndex& index)
 
 bool CFileTreeCtrl::Delete(const QModelIndex& index, bool permanently)
 {
-    if (!m_allowDelete || !index.isValid() || m_model->KindOf(index) != FolderTreeModel::Kind::Folder)
-        return false;
-    const QPersistentModelIndex item(index);
-    const QString path = m_model->PathOf(index);
-    const QString name = DisplayFileName(LastName(path));
-    const QString title = tr("Delete Folder");
-    if (permanently) {
-        if (!Ask(title, tr("Do you want to delete the folder \"%1\" and everything in it for good?\n\n"
-                           "This cannot be undone.")
-                            .arg(name)))
-            return false;
-    } else if (!Ask(title, tr("Do you want to move the folder \"%1\" and everything in it to the "
-                              "Trash?")
-                               .arg(name))) {
-        return false;
-    }
-
-    ShellResult result;
-    {
-        const WaitCursor wait;
-        result = permanently ? DeletePermanently(path) : MoveToTrash(path);
-    }
-    const bool noTrash = result.error == ShellError::TrashUnavailable || result.error == ShellError::UnsupportedName;
-    if (!permanently && noTrash) {
-        const QString question = result.error == ShellError::TrashUnavailable
-                                     ? tr("The folder \"%1\" cannot be moved to the Trash from here.\n\n"
-                                          "Do you want to delete it for good instead?")
-                                           .arg(name)
-                                     : tr("The folder \"%1\" cannot be moved to the Trash: %2.\n\n"
-                                          "Do you want to delete it for good instead?")
-                                           .arg(name, ShellErrorText(result));
-        if (Ask(title, question)) {
-            const WaitCursor wait;
-            result = DeletePermanently(path);
-        }
-    }
-    if (!item.isValid())
-        return result.Ok(); // the tree was rebuilt while a question was open
-    if (!result.Ok()) {
-        if (result.error != ShellError::TrashUnavailable && result.error != ShellError::UnsupportedName)
-            Tell(title, tr("The folder \"%1\" could not be deleted: %2.").arg(name, ShellErrorText(result)));
-        // A folder that is gone after all (deleted meanwhile) still loses its item below.
-        if (PathStatusOf(path, false).exists) {
-            if (isExpanded(item))
-                collapse(item); // a partial delete: read what is left on the next expansion
-            return false;
-        }
-    }
-
-    const QModelIndex parent = item.parent();
-    QModelIndex next = item.sibling(item.row() - 1, 0);
-    if (!next.isValid())
-        next = item.sibling(item.row() + 1, 0);
-    if (!next.isValid())
-        next = parent;
-    // Select first, so that the removal does not move the selection a second time.
-    SelectIndex(next);
-    m_model->RemoveItem(item);
-    return result.Ok();
+    return m_allowDelete && m_operations.Delete(index, permanently);
 }
 
 QModelIndex CFileTreeCtrl::CreateFolder(const QModelIndex& parent, QString& name)
 {
-    if (!m_allowCreateFolder || !parent.isValid())
+    if (!m_allowCreateFolder)
         return {};
-    const FolderTreeModel::Kind kind = m_model->KindOf(parent);
-    if (kind == FolderTreeModel::Kind::Network || kind == FolderTreeModel::Kind::NetworkPlace)
-        return {};
-    const QString parentPath = m_model->PathOf(parent);
-    if (parentPath.isEmpty() || !PathStatusOf(parentPath).isDirectory)
-        return {};
-    const ShellResult result = name.isEmpty() ? CreateUniqueFolder(parentPath) : CreateNamedFolder(parentPath, name);
-    if (!result.Ok())
-        return {};
-    name = LastName(result.path);
-    const QPersistentModelIndex parentItem(parent);
-    ExpandIndex(parentItem);
-    // Reading the parent may already have listed the new folder; InsertFolder then returns it.
-    const QModelIndex item = m_model->InsertFolder(parentItem, result.path);
-    if (!item.isValid())
-        return {};
-    expand(parentItem);
-    SelectIndex(item);
-    Rename(item);
+    const QModelIndex item = m_operations.CreateFolder(parent, name);
+    if (item.isValid())
+        Rename(item);
     return item;
 }
 
 void CFileTreeCtrl::ExpandAll(const QModelIndex& index)
 {
-    if (!index.isValid())
-        return;
-    const WaitCursor wait;
-    setUpdatesEnabled(false);
-    struct Pending {
-        QPersistentModelIndex item;
-        std::optional<quint64> device;
-    };
-    std::vector<Pending> pending{{QPersistentModelIndex(index), DeviceOf(m_model->PathOf(index))}};
-    while (!pending.empty()) {
-        const Pending next = pending.back();
-        pending.pop_back();
-        if (!next.item.isValid() || !m_model->hasChildren(next.item))
-            continue;
-        ExpandIndex(next.item);
-        // Pushed in reverse, so that the children are expanded in order.
-        for (int row = m_model->rowCount(next.item) - 1; row >= 0; --row) {
-            const QModelIndex child = m_model->index(row, 0, next.item);
-            if (child.data(FolderTreeModel::SymLinkRole).toBool())
-                continue;
-            // Into a network mount: another file system, known without asking the server.
-            if (m_model->IsOnNetwork(child) && !m_model->IsOnNetwork(next.item))
-                continue;
-            const std::optional<quint64> device = DeviceOf(m_model->PathOf(child));
-            if (next.device && device && *device != *next.device)
-                continue; // a mount point: another file system
-            pending.push_back({QPersistentModelIndex(child), device});
-        }
-    }
-    setUpdatesEnabled(true);
+    m_navigator.ExpandAll(index);
 }
 
 bool CFileTreeCtrl::IsTreeKey(const QKeyEvent* event) const
@@ -585,7 +333,7 @@ void CFileTreeCtrl::mousePressEvent(QMouseEvent* event)
     }
     const QModelIndex item = indexAt(event->position().toPoint());
     if (item.isValid())
-        SelectIndex(item);
+        m_navigator.SelectIndex(item);
     else
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
     event->accept();

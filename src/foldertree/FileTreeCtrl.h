@@ -1,16 +1,16 @@
 #pragma once
-// The folder tree of the main window's left pane: a QTreeView over a FolderTreeModel. Folders are
-// read when first expanded and forgotten when collapsed. Selecting an item emits folderSelected
-// with its path (empty for Computer and Network); selecting a folder that vanished on disk removes
-// it instead (after the selection handler has returned, so the selection does not move inside its
-// own notification).
+// The folder tree of the main window's left pane: a QTreeView over a FolderTreeModel, and the
+// front the rest of the program uses. It takes the view's input and composes the parts that do
+// the work: FolderTreeNavigator finds and reveals items (by path, by history location, Expand
+// All), FolderTreeHistory keeps Back and Forward, FolderTreeOperations does the folder
+// operations with their questions and reports. RunCommand runs the tree's commands
+// (foldertree/FolderTreeCommands.h) on the selected item.
 //
-// Navigation: every selection change records the item left behind in the Back list (at most
-// kMaxHistory + 1 entries), except the ones Back and Forward make themselves. History entries
-// are locations (the items' keys from the Desktop down: their paths, or tokens for Computer and
-// Network), not items, so they survive collapses and Refresh; an entry whose folder has gone is
-// skipped and dropped when it is reached. Folders are always looked up by path, so a Desktop
-// folder named like a special item ("Computer", "Network", the login name) is reached.
+// Folders are read when first expanded and forgotten when collapsed. Selecting an item emits
+// folderSelected with its path (empty for Computer and Network); selecting a folder that vanished
+// on disk removes it instead (after the selection handler has returned, so the selection does not
+// move inside its own notification). Every other selection change is a visit of the history,
+// except the ones Back, Forward and Refresh make themselves.
 //
 // Folder operations: Open, ShowProperties, Rename (the label editor; the model renames on
 // disk), Delete (to the trash, or for good), CreateFolder and ExpandAll. No shell asks or
@@ -27,30 +27,31 @@
 // cursor while it does.
 //
 // Threads: GUI thread only.
+#include "foldertree/FolderTreeHistory.h"
 #include "foldertree/FolderTreeModel.h"
+#include "foldertree/FolderTreeNavigator.h"
+#include "foldertree/FolderTreeOperations.h"
 #include "widgets/WaitCursor.h"
 
-#include <QStringList>
 #include <QTreeView>
 #include <functional>
 #include <optional>
 
-// The questions and reports of the folder operations. Unset members show message boxes over the
-// tree's window.
-struct FolderTreePrompts {
-    std::function<bool(const QString& title, const QString& text)> ask; // true for Yes
-    std::function<void(const QString& title, const QString& text)> tell;
-};
-
 class CFileTreeCtrl : public QTreeView {
     Q_OBJECT
 public:
-    static constexpr int kMaxHistory = 20;
+    static constexpr int kMaxHistory = FolderTreeHistory::kMaxHistory;
 
     explicit CFileTreeCtrl(FolderTreeModel::Sources sources = {}, QWidget* parent = nullptr);
 
     FolderTreeModel* Model() const { return m_model; }
     void SetPrompts(FolderTreePrompts prompts);
+    // Answers whether a load from the tree runs: meanwhile ID_TREE_EXPAND does nothing, as both
+    // would want the disk. Unset, no load runs.
+    void SetLoadRunningSource(std::function<bool()> loadRunning);
+
+    // Runs a tree command (FolderTreeCommandId) on the selected item; other ids do nothing.
+    void RunCommand(int id);
 
     // Rebuilds the tree and selects the previously selected item again (expanded when it was).
     // The history is kept; the reselection itself is not recorded.
@@ -68,8 +69,8 @@ public:
     bool GoUp();
     bool GoBack();
     bool GoForward();
-    bool CanGoBack() const { return !m_backHistory.isEmpty(); }
-    bool CanGoForward() const { return !m_forwardHistory.isEmpty(); }
+    bool CanGoBack() const { return m_history.CanGoBack(); }
+    bool CanGoForward() const { return m_history.CanGoForward(); }
 
     // Opens the item's folder with the desktop's file manager; false for items without a path.
     // When no file manager can be started, says so (Tell).
@@ -119,29 +120,20 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
-    using Location = QStringList; // FolderTreeModel::KeyOf from the Desktop down; empty = no item
-
     void OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void OnCollapsed(const QModelIndex& index);
     void OnItemRenamed(const QModelIndex& index, const QString& oldPath, const QString& newPath);
-    void SelectIndex(const QModelIndex& index);
-    void ExpandIndex(const QModelIndex& index);
+    // Selects the item at the location for Back or Forward; false when it is gone or selected.
+    bool GoTo(const FolderTreeLocation& location);
+    // ID_TREE_EXPAND: Expand All on the selected item, unless a load runs.
+    void ExpandSelected();
     bool IsTreeKey(const QKeyEvent* event) const;
-    Location LocationOf(const QModelIndex& index) const;
-    // The item at the location, reading and expanding the items above it; invalid when gone.
-    QModelIndex Resolve(const Location& location);
-    // Takes entries off the end of from until one resolves, selects it without recording it,
-    // and puts the item left behind on to.
-    bool Navigate(QList<Location>& from, QList<Location>& to);
-    bool Ask(const QString& title, const QString& text);
-    void Tell(const QString& title, const QString& text);
 
     FolderTreeModel* m_model;
-    FolderTreePrompts m_prompts;
-    QList<Location> m_backHistory;    // oldest first
-    QList<Location> m_forwardHistory; // most recent last
-    Location m_currentLocation;       // the selected item's, kept for the next selection change
-    bool m_navigating = false;        // set while a selection must not be recorded
-    int m_readingDepth = 0;           // nesting of the model's readingStarted/readingFinished
+    FolderTreeNavigator m_navigator;
+    FolderTreeHistory m_history;
+    FolderTreeOperations m_operations;
+    std::function<bool()> m_loadRunning;
+    int m_readingDepth = 0; // nesting of the model's readingStarted/readingFinished
     std::optional<WaitCursor> m_readingCursor;
 };

@@ -200,6 +200,16 @@ std::unique_ptr<FolderTreeModel::Node> FolderTreeModel::MakeFolderNode(Node* par
 
 bool FolderTreeModel::ReadChildren(Node* node, std::vector<std::unique_ptr<Node>>& out) const
 {
+    switch (node->kind) {
+    case Kind::Desktop: return ReadDesktop(node, out);
+    case Kind::Computer: ReadDrives(node, out); return true;
+    case Kind::Network: ReadNetworkPlaces(node, out); return true;
+    default: return ReadFolder(node, out);
+    }
+}
+
+bool FolderTreeModel::ReadDesktop(Node* node, std::vector<std::unique_ptr<Node>>& out) const
+{
     const auto special = [&](Kind kind, const QString& path, const QString& name, const char* icon) {
         auto child = std::make_unique<Node>();
         child->kind = kind;
@@ -209,75 +219,80 @@ bool FolderTreeModel::ReadChildren(Node* node, std::vector<std::unique_ptr<Node>
         child->parent = node;
         out.push_back(std::move(child));
     };
-    QString folder;
-    switch (node->kind) {
-    case Kind::Desktop:
-        if (!m_homePath.isEmpty())
-            special(Kind::Home, m_homePath, HomeItemName(), "user-home");
-        special(Kind::Computer, {}, QCoreApplication::translate("FolderTreeModel", "Computer"), "computer");
-        special(Kind::Network, {}, QCoreApplication::translate("FolderTreeModel", "Network"), "network-workgroup");
-        folder = m_desktopPath;
-        break;
-    case Kind::Computer:
-        // In mount-table order: "/" first, then by mount point.
-        for (const MountEntry& mount : m_mounts) {
+    if (!m_homePath.isEmpty())
+        special(Kind::Home, m_homePath, HomeItemName(), "user-home");
+    special(Kind::Computer, {}, QCoreApplication::translate("FolderTreeModel", "Computer"), "computer");
+    special(Kind::Network, {}, QCoreApplication::translate("FolderTreeModel", "Network"), "network-workgroup");
+    // Without a desktop folder the special items stand alone, already in sibling order.
+    return m_desktopPath.isEmpty() || ReadSubFolders(node, m_desktopPath, out);
+}
+
+void FolderTreeModel::ReadDrives(Node* node, std::vector<std::unique_ptr<Node>>& out) const
+{
+    // In mount-table order: "/" first, then by mount point.
+    for (const MountEntry& mount : m_mounts) {
+        auto child = std::make_unique<Node>();
+        child->kind = Kind::Drive;
+        child->path = child->displayName = mount.mountPoint;
+        child->text = DisplayFileName(DriveDisplayName(mount));
+        child->driveType = mount.type;
+        child->icon = DriveIcon(mount.type);
+        child->onNetwork = mount.type == DriveType::Network;
+        child->shared = m_shares.IsShared(mount.mountPoint);
+        child->parent = node;
+        // Removable media and network mounts keep their button without being read.
+        child->mayHaveChildren = mount.type != DriveType::Fixed || HasSubFolders(mount.mountPoint);
+        out.push_back(std::move(child));
+    }
+}
+
+void FolderTreeModel::ReadNetworkPlaces(Node* node, std::vector<std::unique_ptr<Node>>& out) const
+{
+    for (const MountEntry& mount : m_mounts) {
+        if (mount.type != DriveType::Network)
+            continue;
+        const auto place = [&](const QString& path, const QString& name) {
             auto child = std::make_unique<Node>();
-            child->kind = Kind::Drive;
-            child->path = child->displayName = mount.mountPoint;
-            child->text = DisplayFileName(DriveDisplayName(mount));
-            child->driveType = mount.type;
-            child->icon = DriveIcon(mount.type);
-            child->onNetwork = mount.type == DriveType::Network;
-            child->shared = m_shares.IsShared(mount.mountPoint);
+            child->kind = Kind::NetworkPlace;
+            child->path = path;
+            child->displayName = name;
+            child->text = DisplayFileName(name);
+            child->icon = QIcon::fromTheme(QStringLiteral("folder-remote"));
+            child->onNetwork = true;
             child->parent = node;
-            // Removable media and network mounts keep their button without being read.
-            child->mayHaveChildren = mount.type != DriveType::Fixed || HasSubFolders(mount.mountPoint);
             out.push_back(std::move(child));
+        };
+        if (mount.gvfsRoot) {
+            for (const QString& path : GvfsPlaces(mount.mountPoint))
+                place(path, LastName(path));
+        } else {
+            place(mount.mountPoint, DriveDisplayName(mount));
         }
-        return true;
-    case Kind::Network:
-        for (const MountEntry& mount : m_mounts) {
-            if (mount.type != DriveType::Network)
-                continue;
-            const auto place = [&](const QString& path, const QString& name) {
-                auto child = std::make_unique<Node>();
-                child->kind = Kind::NetworkPlace;
-                child->path = path;
-                child->displayName = name;
-                child->text = DisplayFileName(name);
-                child->icon = QIcon::fromTheme(QStringLiteral("folder-remote"));
-                child->onNetwork = true;
-                child->parent = node;
-                out.push_back(std::move(child));
-            };
-            if (mount.gvfsRoot) {
-                for (const QString& path : GvfsPlaces(mount.mountPoint))
-                    place(path, LastName(path));
-            } else {
-                place(mount.mountPoint, DriveDisplayName(mount));
-            }
-        }
-        return true;
-    default:
-        folder = node->path;
-        if (folder.isEmpty())
-            return true;
-        if (node->kind == Kind::Drive &&
-            (node->driveType == DriveType::Removable || node->driveType == DriveType::CdRom) && !MediumPresent(folder))
-            return true; // no medium: nothing to list, and the button goes
-        if (!PathStatusOf(folder).isDirectory)
-            return false;
-        break;
     }
-    if (!folder.isEmpty()) {
-        const auto subFolders = ListSubFolders(folder, [this](const QString& p) { return OnNetworkMount(p); });
-        if (!subFolders)
-            return PathStatusOf(folder).isDirectory; // unreadable (no permission) but there: no children
-        const QString base = folder == QLatin1String("/") ? folder : folder + QLatin1Char('/');
-        out.reserve(out.size() + subFolders->size());
-        for (const SubFolder& entry : *subFolders)
-            out.push_back(MakeFolderNode(node, base + entry.name, entry));
-    }
+}
+
+bool FolderTreeModel::ReadFolder(Node* node, std::vector<std::unique_ptr<Node>>& out) const
+{
+    const QString folder = node->path;
+    if (folder.isEmpty())
+        return true;
+    if (node->kind == Kind::Drive && (node->driveType == DriveType::Removable || node->driveType == DriveType::CdRom) &&
+        !MediumPresent(folder))
+        return true; // no medium: nothing to list, and the button goes
+    if (!PathStatusOf(folder).isDirectory)
+        return false;
+    return ReadSubFolders(node, folder, out);
+}
+
+bool FolderTreeModel::ReadSubFolders(Node* node, const QString& folder, std::vector<std::unique_ptr<Node>>& out) const
+{
+    const auto subFolders = ListSubFolders(folder, [this](const QString& p) { return OnNetworkMount(p); });
+    if (!subFolders)
+        return PathStatusOf(folder).isDirectory; // unreadable (no permission) but there: no children
+    const QString base = folder == QLatin1String("/") ? folder : folder + QLatin1Char('/');
+    out.reserve(out.size() + subFolders->size());
+    for (const SubFolder& entry : *subFolders)
+        out.push_back(MakeFolderNode(node, base + entry.name, entry));
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
         return Less(a->kind, a->displayName, b->kind, b->displayName);
     });

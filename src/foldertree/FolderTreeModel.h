@@ -135,8 +135,17 @@ private:
     Node* NodeOf(const QModelIndex& index) const;
     QModelIndex IndexOf(const Node* node) const;
     void ReadSources();
-    // Builds the children of node (without inserting them); false when its folder is gone.
+    // Builds the children of node (without inserting them); false when its folder is gone. One
+    // reader per kind of item: the Desktop (the special items and the desktop folder's
+    // sub-folders), Computer (the drives), Network (the network places), and every item with a
+    // folder (its sub-folders). Each appends to out in sibling order.
     bool ReadChildren(Node* node, std::vector<std::unique_ptr<Node>>& out) const;
+    bool ReadDesktop(Node* node, std::vector<std::unique_ptr<Node>>& out) const;
+    void ReadDrives(Node* node, std::vector<std::unique_ptr<Node>>& out) const;
+    void ReadNetworkPlaces(Node* node, std::vector<std::unique_ptr<Node>>& out) const;
+    bool ReadFolder(Node* node, std::vector<std::unique_ptr<Node>>& out) const;
+    // Appends the folder's sub-folders and sorts out; false when the folder is gone.
+    bool ReadSubFolders(Node* node, const QString& folder, std::vector<std::unique_ptr<Node>>& out) const;
     std::unique_ptr<Node> MakeFolderNode(Node* parent, const QString& path, const SubFolder& entry) const;
     bool OnNetworkMount(const QString& path) const;
     bool MediumPresent(const QString& mountPoint) const;
