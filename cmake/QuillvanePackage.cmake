@@ -32,7 +32,8 @@ if(TARGET quillvane)
   # Plug-ins that dpkg-shlibdeps cannot see: SVG icons (ours and the Breeze theme's), and an icon
   # theme to take the toolbar's icons from (the program brings drawings of its own otherwise).
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "breeze-icon-theme | adwaita-icon-theme")
+  # Qt's own catalogues, so that the standard buttons speak the program's language.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "breeze-icon-theme | adwaita-icon-theme, qt6-translations-l10n")
 endif()
 # make package_source: the sources without the build trees and the repository.
 set(CPACK_SOURCE_GENERATOR TXZ)

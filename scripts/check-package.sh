@@ -106,6 +106,7 @@ for file in usr/bin/quillvane-cli usr/share/applications/quillvane.desktop \
     usr/share/icons/hicolor/scalable/apps/quillvane.svg \
     usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/quillvane.png \
     usr/share/quillvane/manual/index.html usr/share/quillvane/manual/manual.css \
+    usr/share/quillvane/translations/quillvane_de.qm \
     usr/share/man/man1/quillvane.1.gz usr/share/man/man1/quillvane-cli.1.gz \
     usr/share/doc/quillvane/copyright; do
     [[ -f "$root/$file" ]] || fail "the package lacks /$file"

@@ -11,6 +11,8 @@ packages=(
   clang libclang-rt-14-dev
   # Qt 6 (Widgets, D-Bus, SVG icons, the offscreen and xcb platforms)
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6
+  # translations: lupdate and lrelease with their CMake functions, Qt's own catalogues
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   # audio libraries
   libvorbis-dev libogg-dev libsox-dev libtag1-dev libmp3lame-dev
   # independent readers for the tests, reference tools for the benchmark

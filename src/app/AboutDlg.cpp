@@ -22,7 +22,7 @@ constexpr int kIconSize = 32;
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("About Quillvane"));
+    setWindowTitle(tr("About Quillvane"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
     BuildControls();
@@ -71,19 +71,19 @@ void CAboutDlg::BuildControls()
 
     label(QStringLiteral("Quillvane"), 68, 8, 74, 13, Qt::AlignLeft | Qt::AlignVCenter);
     separator(7, 27, 197);
-    label(QStringLiteral("Homepage:"), 20, 33, 37, 12);
+    label(tr("Homepage:"), 20, 33, 37, 12);
     m_homepageLink = link(1141, QStringLiteral("www.example.com/quillvane"), kHomepageAddress, 71, 33, 77, 12);
-    label(QStringLiteral("Support:"), 20, 51, 37, 12);
+    label(tr("Support:"), 20, 51, 37, 12);
     m_supportLink = link(1142, QStringLiteral("support@example.com"), kSupportMailAddress, 71, 51, 95, 12);
     separator(7, 68, 197);
 
     // The version and the maker, in the free space above OK.
     const QString version = QCoreApplication::applicationVersion();
     if (!version.isEmpty())
-        label(QStringLiteral("Version ") + version, 20, 78, 172, 10);
+        label(tr("Version %1").arg(version), 20, 78, 172, 10);
     label(QStringLiteral("Tessaloom Corporation"), 20, 92, 172, 10);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(tr("OK"), this);
     place(ok, 1, 82, 127, 48, 14);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

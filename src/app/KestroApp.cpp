@@ -8,6 +8,7 @@
 #include "platform/IconTheme.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
+#include "platform/UiTranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -121,12 +122,14 @@ NotAnswering AskWhenNotAnswering(SingleInstance& instance, TerminationSignals& s
     std::fprintf(stderr, "quillvane: Quillvane is running but not answering (%s)\n",
                  instance.ErrorText().toLocal8Bit().constData());
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillvane"),
-                    QStringLiteral("Quillvane is running but not answering."), QMessageBox::NoButton);
+                    QCoreApplication::translate("CKestroApp", "Quillvane is running but not answering."),
+                    QMessageBox::NoButton);
     box.setObjectName(QStringLiteral("notAnswering"));
-    box.setInformativeText(
-        QStringLiteral("It may be busy or stopped. You can open a separate window, which works on its own, "
-                       "or cancel and try again later."));
-    QPushButton* separate = box.addButton(QStringLiteral("&Open a Separate Window"), QMessageBox::AcceptRole);
+    box.setInformativeText(QCoreApplication::translate("CKestroApp",
+                                                       "It may be busy or stopped. You can open a separate window, "
+                                                       "which works on its own, or cancel and try again later."));
+    QPushButton* separate = box.addButton(QCoreApplication::translate("CKestroApp", "&Open a Separate Window"),
+                                          QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(separate);
     bool handed = false;
@@ -166,6 +169,8 @@ int CKestroApp::Run(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Tessaloom Corporation"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLVANE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillvane"));
+    // The windows in the user's language; what is written to the terminal stays English.
+    InstallTranslations(app, QLocale(), TranslationsFolder());
     const QStringList paths = AbsolutePaths(PathArguments(argc, argv));
 
     SingleInstance instance;

@@ -159,15 +159,14 @@ void CKestroDlg::PrepareSettings()
 {
     const SettingsPreparation prepared = PrepareSettingsFile(m_settings);
     if (!prepared.folderFailed.isEmpty())
-        ShowMessageBox(this, QMessageBox::NoIcon,
-                       QStringLiteral("Fail to create folder %1 !!").arg(prepared.folderFailed));
+        ShowMessageBox(this, QMessageBox::NoIcon, tr("Fail to create folder %1 !!").arg(prepared.folderFailed));
     if (prepared.loadFailed)
-        ShowMessageBox(this, QMessageBox::Critical, QStringLiteral("An Error Occurred while loading settings!"));
+        ShowMessageBox(this, QMessageBox::Critical, tr("An Error Occurred while loading settings!"));
 }
 
 void CKestroDlg::BuildToolBar()
 {
-    QToolBar* toolBar = addToolBar(QStringLiteral("Toolbar"));
+    QToolBar* toolBar = addToolBar(tr("Toolbar"));
     toolBar->setObjectName(QStringLiteral("toolbar"));
     toolBar->setIconSize(QSize(48, 48));
     toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -447,8 +446,10 @@ void CKestroDlg::ReportSaveFailures(const QStringList& failures, bool quietly)
         return;
     if (quietly)
         SetMessageBoxesToStandardError(true);
-    ShowMessageBox(this, QMessageBox::Critical,
-                   QStringLiteral("An error occurred while saving settings!\n\n") + failures.join(u'\n'));
+    // Standard error stays English, as everything the program writes there; the box is translated.
+    static const char* const kSaveFailed = QT_TR_NOOP("An error occurred while saving settings!\n\n");
+    const QString heading = quietly ? QString::fromLatin1(kSaveFailed) : tr(kSaveFailed);
+    ShowMessageBox(this, QMessageBox::Critical, heading + failures.join(u'\n'));
     if (quietly && !m_shutdownRequested)
         SetMessageBoxesToStandardError(false);
 }

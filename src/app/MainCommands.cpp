@@ -20,32 +20,53 @@ constexpr int kSeparator = 0;
 const QList<MainCommandInfo>& MainCommandTable()
 {
     static const QList<MainCommandInfo> table = {
-        {ID_ADD_FILES, "Add File(s)", "F6", "Add audio files to the current file list"},
-        {ID_ADD_FOLDER, "Add Folder excluding Subfolders", "F7",
-         "Add folder excluding subfolders to current file list"},
-        {ID_ADD_FOLDER_SUBFOLDERS, "Add Folder including Subfolders", "F8",
-         "Add folder including subfolders to current file list"},
-        {ID_APP_EXIT, "Exit", "", "Exit Quillvane"},
-        {ID_VIEW_FOLDER_TREE, "Show/Hide Folder Tree", "F9", "Show/Hide the left folder tree"},
-        {ID_CONVERT, "Convert", "F3", "Convert the files in the list"},
-        {ID_CONVERT_SELECTED, "Convert Selected", "Shift+F3", "Convert the selected files"},
-        {ID_OPTIONS, "Options", "Ctrl+O", "Open the option dialog"},
-        {ID_HELP_CONTENT, "Help Content", "F1", "Launch the help of Quillvane"},
-        {ID_DOWNLOAD, "Download", "", "Download the latest version of Quillvane"},
-        {ID_EMAIL_SUPPORT, "Email Support", "",
-         "Mail your questions, advice, comments or bug reports to support@example.com"},
-        {ID_ONLINE_SUPPORT, "Online Support", "", "Online technical support of Quillvane"},
-        {ID_APP_ABOUT, "About", "", "About Quillvane"},
-        {ID_TREE_REFRESH, "Refresh", "F5", "Refresh file tree and file list"},
-        {ID_TREE_GO_UP, "Go Up", "", "Go to parent folder"},
-        {ID_TREE_GO_BACK, "Go Back", "", "Go to previous folder"},
-        {ID_TREE_GO_FORWARD, "Go Forward", "", "Go to next folder"},
-        {ID_TREE_EXPAND, "Expand Folder", "", "Expand the selected folder and show all of its subfolders"},
-        {ID_TREE_OPEN, "Open", "", "Open the selected folder"},
-        {ID_TREE_CREATE_FOLDER, "Create Folder", "", "Create a new folder"},
-        {ID_TREE_RENAME, "Rename", "", "Rename the selected folder"},
-        {ID_TREE_DELETE, "Delete", "", "Permanently delete the selected folder"},
-        {ID_TREE_PROPERTIES, "Properties", "", "Show the properties dialog of the selected folder"},
+        {ID_ADD_FILES, QT_TRANSLATE_NOOP("CMainCommands", "Add File(s)"), "F6",
+         QT_TRANSLATE_NOOP("CMainCommands", "Add audio files to the current file list")},
+        {ID_ADD_FOLDER, QT_TRANSLATE_NOOP("CMainCommands", "Add Folder excluding Subfolders"), "F7",
+         QT_TRANSLATE_NOOP("CMainCommands", "Add folder excluding subfolders to current file list")},
+        {ID_ADD_FOLDER_SUBFOLDERS, QT_TRANSLATE_NOOP("CMainCommands", "Add Folder including Subfolders"), "F8",
+         QT_TRANSLATE_NOOP("CMainCommands", "Add folder including subfolders to current file list")},
+        {ID_APP_EXIT, QT_TRANSLATE_NOOP("CMainCommands", "Exit"), "",
+         QT_TRANSLATE_NOOP("CMainCommands", "Exit Quillvane")},
+        {ID_VIEW_FOLDER_TREE, QT_TRANSLATE_NOOP("CMainCommands", "Show/Hide Folder Tree"), "F9",
+         QT_TRANSLATE_NOOP("CMainCommands", "Show/Hide the left folder tree")},
+        {ID_CONVERT, QT_TRANSLATE_NOOP("CMainCommands", "Convert"), "F3",
+         QT_TRANSLATE_NOOP("CMainCommands", "Convert the files in the list")},
+        {ID_CONVERT_SELECTED, QT_TRANSLATE_NOOP("CMainCommands", "Convert Selected"), "Shift+F3",
+         QT_TRANSLATE_NOOP("CMainCommands", "Convert the selected files")},
+        {ID_OPTIONS, QT_TRANSLATE_NOOP("CMainCommands", "Options"), "Ctrl+O",
+         QT_TRANSLATE_NOOP("CMainCommands", "Open the option dialog")},
+        {ID_HELP_CONTENT, QT_TRANSLATE_NOOP("CMainCommands", "Help Content"), "F1",
+         QT_TRANSLATE_NOOP("CMainCommands", "Launch the help of Quillvane")},
+        {ID_DOWNLOAD, QT_TRANSLATE_NOOP("CMainCommands", "Download"), "",
+         QT_TRANSLATE_NOOP("CMainCommands", "Download the latest version of Quillvane")},
+        {ID_EMAIL_SUPPORT, QT_TRANSLATE_NOOP("CMainCommands", "Email Support"), "",
+         QT_TRANSLATE_NOOP("CMainCommands",
+                           "Mail your questions, advice, comments or bug reports to support@example.com")},
+        {ID_ONLINE_SUPPORT, QT_TRANSLATE_NOOP("CMainCommands", "Online Support"), "",
+         QT_TRANSLATE_NOOP("CMainCommands", "Online technical support of Quillvane")},
+        {ID_APP_ABOUT, QT_TRANSLATE_NOOP("CMainCommands", "About"), "",
+         QT_TRANSLATE_NOOP("CMainCommands", "About Quillvane")},
+        {ID_TREE_REFRESH, QT_TRANSLATE_NOOP("CMainCommands", "Refresh"), "F5",
+         QT_TRANSLATE_NOOP("CMainCommands", "Refresh file tree and file list")},
+        {ID_TREE_GO_UP, QT_TRANSLATE_NOOP("CMainCommands", "Go Up"), "",
+         QT_TRANSLATE_NOOP("CMainCommands", "Go to parent folder")},
+        {ID_TREE_GO_BACK, QT_TRANSLATE_NOOP("CMainCommands", "Go Back"), "",
+         QT_TRANSLATE_NOOP("CMainCommands", "Go to previous folder")},
+        {ID_TREE_GO_FORWARD, QT_TRANSLATE_NOOP("CMainCommands", "Go Forward"), "",
+         QT_TRANSLATE_NOOP("CMainCommands", "Go to next folder")},
+        {ID_TREE_EXPAND, QT_TRANSLATE_NOOP("CMainCommands", "Expand Folder"), "",
+         QT_TRANSLATE_NOOP("CMainCommands", "Expand the selected folder and show all of its subfolders")},
+        {ID_TREE_OPEN, QT_TRANSLATE_NOOP("CMainCommands", "Open"), "",
+         QT_TRANSLATE_NOOP("CMainCommands", "Open the selected folder")},
+        {ID_TREE_CREATE_FOLDER, QT_TRANSLATE_NOOP("CMainCommands", "Create Folder"), "",
+         QT_TRANSLATE_NOOP("CMainCommands", "Create a new folder")},
+        {ID_TREE_RENAME, QT_TRANSLATE_NOOP("CMainCommands", "Rename"), "",
+         QT_TRANSLATE_NOOP("CMainCommands", "Rename the selected folder")},
+        {ID_TREE_DELETE, QT_TRANSLATE_NOOP("CMainCommands", "Delete"), "",
+         QT_TRANSLATE_NOOP("CMainCommands", "Permanently delete the selected folder")},
+        {ID_TREE_PROPERTIES, QT_TRANSLATE_NOOP("CMainCommands", "Properties"), "",
+         QT_TRANSLATE_NOOP("CMainCommands", "Show the properties dialog of the selected folder")},
     };
     return table;
 }
@@ -53,12 +74,12 @@ const QList<MainCommandInfo>& MainCommandTable()
 CMainCommands::CMainCommands(QWidget* window, CFileList& fileList) : QObject(window), m_fileList(fileList)
 {
     for (const MainCommandInfo& info : MainCommandTable()) {
-        auto* action = new QAction(QString::fromLatin1(info.text), this);
+        auto* action = new QAction(tr(info.text), this);
         action->setData(info.id);
         if (*info.shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(info.shortcut)));
-        action->setStatusTip(QString::fromLatin1(info.prompt));
-        action->setToolTip(QString::fromLatin1(info.prompt));
+        action->setStatusTip(tr(info.prompt));
+        action->setToolTip(tr(info.prompt));
         window->addAction(action);
         m_actions.emplace(info.id, action);
     }
@@ -101,19 +122,19 @@ void CMainCommands::AddToMenu(QMenu& menu, std::initializer_list<int> ids) const
 
 void CMainCommands::FillMenuBar(QMenuBar& menuBar) const
 {
-    AddToMenu(*menuBar.addMenu(QStringLiteral("&File")),
+    AddToMenu(*menuBar.addMenu(tr("&File")),
               {ID_ADD_FILES, ID_ADD_FOLDER, ID_ADD_FOLDER_SUBFOLDERS, kSeparator, ID_APP_EXIT});
-    AddToMenu(*menuBar.addMenu(QStringLiteral("&Edit")),
+    AddToMenu(*menuBar.addMenu(tr("&Edit")),
               {ID_FILE_OPEN,      ID_FILE_OPEN_FOLDER,  ID_FILE_RENAME, kSeparator,      ID_SELECT_ALL,
                ID_SELECT_NONE,    ID_SELECT_REVERSE,    ID_SELECT_NEXT, kSeparator,      ID_MOVE_UP,
                ID_MOVE_DOWN,      ID_MOVE_TOP,          ID_MOVE_BOTTOM, kSeparator,      ID_REMOVE_SELECTED,
                ID_REMOVE_DEAD,    ID_REMOVE_DUPLICATES, ID_REMOVE_ALL,  ID_DELETE_FILES, kSeparator,
                ID_FILE_PROPERTIES});
-    AddToMenu(*menuBar.addMenu(QStringLiteral("&View")), {ID_VIEW_FOLDER_TREE});
-    AddToMenu(*menuBar.addMenu(QStringLiteral("&Operation")), {ID_CONVERT, kSeparator, ID_OPTIONS});
-    QMenu* help = menuBar.addMenu(QStringLiteral("&Help"));
+    AddToMenu(*menuBar.addMenu(tr("&View")), {ID_VIEW_FOLDER_TREE});
+    AddToMenu(*menuBar.addMenu(tr("&Operation")), {ID_CONVERT, kSeparator, ID_OPTIONS});
+    QMenu* help = menuBar.addMenu(tr("&Help"));
     AddToMenu(*help, {ID_HELP_CONTENT, kSeparator, ID_DOWNLOAD});
-    AddToMenu(*help->addMenu(QStringLiteral("Support")), {ID_EMAIL_SUPPORT, ID_ONLINE_SUPPORT});
+    AddToMenu(*help->addMenu(tr("Support")), {ID_EMAIL_SUPPORT, ID_ONLINE_SUPPORT});
     AddToMenu(*help, {kSeparator, ID_APP_ABOUT});
 }
 

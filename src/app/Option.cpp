@@ -30,11 +30,9 @@
 
 namespace {
 
-const QString kStandardNote = QStringLiteral("NOTE: The Bitrate is Estimated  for Stereo 44100 Hz.");
-
 std::optional<QString> RunFolderChooser(QWidget* parent, const QString& start)
 {
-    CFolderDialog chooser(QStringLiteral("Specify the Output Folder"), start, parent);
+    CFolderDialog chooser(COption::tr("Specify the Output Folder"), start, parent);
     if (chooser.DoModal() != CFolderDialog::FOLDER_OK)
         return std::nullopt;
     return chooser.SelectedPath();
@@ -71,10 +69,10 @@ std::int16_t IndexOf(const QComboBox* list, std::int16_t previous)
 
 } // namespace
 
-const QStringList& COption::FrequencyItems()
+QStringList COption::FrequencyItems()
 {
-    static const QStringList items = {
-        QStringLiteral(" Automatic (Fastest & Optimal Way, Recommended)"),
+    return {
+        tr(" Automatic (Fastest & Optimal Way, Recommended)"),
         QStringLiteral("   8000 Hertz"),
         QStringLiteral(" 11025 Hertz"),
         QStringLiteral(" 12000 Hertz"),
@@ -85,71 +83,62 @@ const QStringList& COption::FrequencyItems()
         QStringLiteral(" 44100 Hertz"),
         QStringLiteral(" 48000 Hertz"),
     };
-    return items;
 }
 
-const QStringList& COption::ChannelModeItems()
+QStringList COption::ChannelModeItems()
 {
-    static const QStringList items = {
-        QStringLiteral(" Automatic (Fastest & Optimal Way, Recommended)"),
-        QStringLiteral(" Mono"),
-        QStringLiteral(" Stereo"),
-        QStringLiteral(" Joint Stereo"),
-        QStringLiteral(" Dual Channel"),
+    return {
+        tr(" Automatic (Fastest & Optimal Way, Recommended)"),
+        tr(" Mono"),
+        tr(" Stereo"),
+        tr(" Joint Stereo"),
+        tr(" Dual Channel"),
     };
-    return items;
 }
 
-const QStringList& COption::VbrQualityItems()
+QStringList COption::VbrQualityItems()
 {
-    static const QStringList items = [] {
-        QStringList texts;
-        for (int q = 0; q <= kMaxQuality; ++q)
-            texts << QStringLiteral("V%1 (%2about %3 kbit/s)")
-                         .arg(q)
-                         .arg(q == 0             ? QStringLiteral("best, ")
-                              : q == kMaxQuality ? QStringLiteral("smallest, ")
-                                                 : QString())
-                         .arg(TypicalVbrKbps(q));
-        return texts;
-    }();
-    return items;
+    QStringList texts;
+    for (int q = 0; q <= kMaxQuality; ++q)
+        texts << tr("V%1 (%2about %3 kbit/s)")
+                     .arg(q)
+                     .arg(q == 0             ? tr("best, ")
+                          : q == kMaxQuality ? tr("smallest, ")
+                                             : QString())
+                     .arg(TypicalVbrKbps(q));
+    return texts;
 }
 
-const QList<std::pair<QString, int>>& COption::QualityLevels()
+QList<std::pair<QString, int>> COption::QualityLevels()
 {
-    static const QList<std::pair<QString, int>> levels = {
-        {QStringLiteral("Fast (9)"), 9},
-        {QStringLiteral("Normal (5)"), 5},
-        {QStringLiteral("High (2)"), 2},
+    return {
+        {tr("Fast (9)"), 9},
+        {tr("Normal (5)"), 5},
+        {tr("High (2)"), 2},
     };
-    return levels;
 }
 
-const QStringList& COption::BitrateItems()
+QStringList COption::BitrateItems()
 {
-    static const QStringList items = [] {
-        QStringList texts;
-        for (const int kbps : kBitrateTable)
-            texts << QStringLiteral("%1 kbits per second").arg(kbps, 4);
-        return texts;
-    }();
-    return items;
+    QStringList texts;
+    for (const int kbps : kBitrateTable)
+        texts << tr("%1 kbits per second").arg(kbps, 4);
+    return texts;
 }
 
 COption::COption(ConversionSettings& settings, const QString& settingsFile, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_settingsFile(settingsFile), m_chooseFolder(RunFolderChooser)
 {
-    setWindowTitle(QStringLiteral("Options"));
+    setWindowTitle(tr("Options"));
     BuildControls();
     ShowSettings();
 }
 
 void COption::BuildControls()
 {
-    auto* output = new QGroupBox(QStringLiteral("Output Folder"));
-    m_sameAsSource = Named(new QRadioButton(QStringLiteral("Same As Source"), output), 1080);
-    m_saveFilesTo = Named(new QRadioButton(QStringLiteral("Save Files to"), output), 1081);
+    auto* output = new QGroupBox(tr("Output Folder"));
+    m_sameAsSource = Named(new QRadioButton(tr("Same As Source"), output), 1080);
+    m_saveFilesTo = Named(new QRadioButton(tr("Save Files to"), output), 1081);
     m_outputChoice = new QButtonGroup(this);
     m_outputChoice->addButton(m_sameAsSource);
     m_outputChoice->addButton(m_saveFilesTo);
@@ -167,20 +156,20 @@ void COption::BuildControls()
     folderRow->addWidget(m_saveFilesTo);
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(m_browse);
-    m_keepFolders = Named(new QCheckBox(QStringLiteral("Keep the sub-folders of loaded folders"), output), 1120);
+    m_keepFolders = Named(new QCheckBox(tr("Keep the sub-folders of loaded folders"), output), 1120);
     m_keepFolders->setToolTip(
-        QStringLiteral("Each MP3 goes into the same sub-folder of the output folder as its "
-                       "source has below the folder that was loaded."));
+        tr("Each MP3 goes into the same sub-folder of the output folder as its "
+           "source has below the folder that was loaded."));
     connect(m_sameAsSource, &QRadioButton::toggled, m_keepFolders, &QWidget::setDisabled);
     auto* outputLayout = new QVBoxLayout(output);
     outputLayout->addWidget(m_sameAsSource);
     outputLayout->addLayout(folderRow);
     outputLayout->addWidget(m_keepFolders);
 
-    auto* encoder = new QGroupBox(QStringLiteral("Encoder Settings"));
-    auto* firstLabel = Named(new QLabel(QStringLiteral("Sampling Frequency:"), encoder), 1084);
-    m_secondLabel = Named(new QLabel(QStringLiteral("Bitrate:"), encoder), 1085);
-    m_thirdLabel = Named(new QLabel(QStringLiteral("Channel Mode:"), encoder), 1086);
+    auto* encoder = new QGroupBox(tr("Encoder Settings"));
+    auto* firstLabel = Named(new QLabel(tr("Sampling Frequency:"), encoder), 1084);
+    m_secondLabel = Named(new QLabel(tr("Bitrate:"), encoder), 1085);
+    m_thirdLabel = Named(new QLabel(tr("Channel Mode:"), encoder), 1086);
     m_frequency = Named(new QComboBox(encoder), 1088);
     m_channelMode = Named(new QComboBox(encoder), 1089);
     m_bitrate = Named(new QComboBox(encoder), 1090);
@@ -189,8 +178,8 @@ void COption::BuildControls()
     auto* form = new QFormLayout(encoder);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     // Constant bit rate at the rate below, or VBR at the quality beside it.
-    m_cbr = Named(new QRadioButton(QStringLiteral("CBR"), encoder), 1110);
-    m_vbr = Named(new QRadioButton(QStringLiteral("VBR"), encoder), 1111);
+    m_cbr = Named(new QRadioButton(tr("CBR"), encoder), 1110);
+    m_vbr = Named(new QRadioButton(tr("VBR"), encoder), 1111);
     m_vbrQuality = Named(new QComboBox(encoder), 1112);
     m_vbrQuality->addItems(VbrQualityItems());
     auto* modeRow = new QHBoxLayout;
@@ -198,9 +187,9 @@ void COption::BuildControls()
     modeRow->addWidget(m_vbr);
     modeRow->addWidget(m_vbrQuality, 1);
     m_quality = Named(new QComboBox(encoder), 1113);
-    m_quality->setToolTip(QStringLiteral("How hard the encoder works: Fast is the quickest, High sounds best."));
-    auto* modeLabel = Named(new QLabel(QStringLiteral("Bit Rate Mode:"), encoder), 1114);
-    auto* qualityLabel = Named(new QLabel(QStringLiteral("Encoder Quality:"), encoder), 1115);
+    m_quality->setToolTip(tr("How hard the encoder works: Fast is the quickest, High sounds best."));
+    auto* modeLabel = Named(new QLabel(tr("Bit Rate Mode:"), encoder), 1114);
+    auto* qualityLabel = Named(new QLabel(tr("Encoder Quality:"), encoder), 1115);
     form->addRow(firstLabel, m_frequency);
     form->addRow(m_secondLabel, m_channelMode);
     form->addRow(modeLabel, modeRow);
@@ -231,28 +220,30 @@ void COption::BuildControls()
     }
     connect(m_vbr, &QRadioButton::toggled, this, &COption::UpdateEncodingControls);
 
-    auto* batch = new QGroupBox(QStringLiteral("Batch"));
+    auto* batch = new QGroupBox(tr("Batch"));
     m_jobs = Named(new QSpinBox(batch), 1100);
     m_jobs->setRange(0, kMaxJobs);
-    m_jobs->setSpecialValueText(QStringLiteral("Automatic"));
-    m_jobs->setToolTip(QStringLiteral("Automatic converts one file per processor core."));
+    m_jobs->setSpecialValueText(tr("Automatic"));
+    m_jobs->setToolTip(tr("Automatic converts one file per processor core."));
     auto* jobsRow = new QHBoxLayout;
-    jobsRow->addWidget(Named(new QLabel(QStringLiteral("Convert"), batch), 1101));
+    //: Before the number of files: "Convert [n] files at once".
+    jobsRow->addWidget(Named(new QLabel(tr("Convert"), batch), 1101));
     jobsRow->addWidget(m_jobs);
-    jobsRow->addWidget(Named(new QLabel(QStringLiteral("files at once"), batch), 1102));
+    //: After the number of files: "Convert [n] files at once".
+    jobsRow->addWidget(Named(new QLabel(tr("files at once"), batch), 1102));
     jobsRow->addStretch(1);
     SetAccessibleName(m_jobs, tr("Files converted at once"));
-    m_stopOnError = Named(new QCheckBox(QStringLiteral("Stop the batch when a file fails"), batch), 1103);
-    m_skipExisting = Named(new QCheckBox(QStringLiteral("Skip files whose MP3 exists already"), batch), 1104);
+    m_stopOnError = Named(new QCheckBox(tr("Stop the batch when a file fails"), batch), 1103);
+    m_skipExisting = Named(new QCheckBox(tr("Skip files whose MP3 exists already"), batch), 1104);
     auto* batchLayout = new QVBoxLayout(batch);
     batchLayout->addLayout(jobsRow);
     batchLayout->addWidget(m_stopOnError);
     batchLayout->addWidget(m_skipExisting);
 
     auto* buttons = new QDialogButtonBox(this);
-    auto* reset = Named(buttons->addButton(QStringLiteral("Reset"), QDialogButtonBox::ResetRole), 3);
-    auto* ok = Named(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), 1);
-    Named(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), 2);
+    auto* reset = Named(buttons->addButton(tr("Reset"), QDialogButtonBox::ResetRole), 3);
+    auto* ok = Named(buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole), 1);
+    Named(buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole), 2);
     ok->setDefault(true);
     connect(reset, &QPushButton::clicked, this, &COption::Reset);
     connect(buttons, &QDialogButtonBox::accepted, this, &COption::accept);
@@ -263,8 +254,8 @@ void COption::BuildControls()
     // small for them.
     auto* pages = Named(new QTabWidget(this), 1140);
     SetAccessibleName(pages, tr("Option pages"));
-    pages->addTab(Page({output, encoder}), QStringLiteral("Conversion"));
-    pages->addTab(Page({BuildOutputFilesGroup(), BuildTagsGroup(), batch}), QStringLiteral("Files, Tags and Batch"));
+    pages->addTab(Page({output, encoder}), tr("Conversion"));
+    pages->addTab(Page({BuildOutputFilesGroup(), BuildTagsGroup(), batch}), tr("Files, Tags and Batch"));
     SetScrollingBody(*this, pages, buttons);
 }
 
@@ -280,14 +271,14 @@ QWidget* COption::Page(const std::initializer_list<QWidget*>& groups)
 
 QWidget* COption::BuildTagsGroup()
 {
-    auto* tags = new QGroupBox(QStringLiteral("Tags"), this);
+    auto* tags = new QGroupBox(tr("Tags"), this);
     m_id3v2Version = Named(new QComboBox(tags), 1130);
-    m_id3v2Version->addItem(QStringLiteral("ID3v2.4 (recommended)"), kId3v24);
-    m_id3v2Version->addItem(QStringLiteral("ID3v2.3 (older players and car stereos)"), kId3v23);
+    m_id3v2Version->addItem(tr("ID3v2.4 (recommended)"), kId3v24);
+    m_id3v2Version->addItem(tr("ID3v2.3 (older players and car stereos)"), kId3v23);
     m_id3v2Version->setToolTip(
-        QStringLiteral("Every field of the Vorbis comment, the pictures and ReplayGain go into this tag.\n"
-                       "ID3v2.3 joins several values of a field with \"/\"."));
-    auto* label = Named(new QLabel(QStringLiteral("ID3v2 version:"), tags), 1131);
+        tr("Every field of the Vorbis comment, the pictures and ReplayGain go into this tag.\n"
+           "ID3v2.3 joins several values of a field with \"/\"."));
+    auto* label = Named(new QLabel(tr("ID3v2 version:"), tags), 1131);
     label->setBuddy(m_id3v2Version);
     SetAccessibleName(m_id3v2Version, tr("ID3v2 version"));
     auto* row = new QHBoxLayout(tags);
@@ -298,14 +289,14 @@ QWidget* COption::BuildTagsGroup()
 
 QWidget* COption::BuildOutputFilesGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("Output Files"), this);
+    auto* group = new QGroupBox(tr("Output Files"), this);
     m_namePattern = Named(new QLineEdit(group), 1121);
-    m_namePattern->setPlaceholderText(QStringLiteral("the source's name"));
+    m_namePattern->setPlaceholderText(tr("the source's name"));
     m_namePattern->setToolTip(
-        QStringLiteral("Fields: %1. A \"/\" makes a sub-folder.").arg(NamePatternFields().join(QStringLiteral(" "))));
+        tr("Fields: %1. A \"/\" makes a sub-folder.").arg(NamePatternFields().join(QStringLiteral(" "))));
     auto* fields = Named(new QToolButton(group), 1124);
     fields->setText(QStringLiteral("{ }"));
-    fields->setToolTip(QStringLiteral("Insert a field"));
+    fields->setToolTip(tr("Insert a field"));
     fields->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(fields);
     for (const QString& field : NamePatternFields())
@@ -317,14 +308,14 @@ QWidget* COption::BuildOutputFilesGroup()
     m_nameExample->setTextFormat(Qt::PlainText);
     m_nameExample->setWordWrap(true);
     connect(m_namePattern, &QLineEdit::textChanged, this, &COption::UpdateNameExample);
-    m_keepTime = Named(new QCheckBox(QStringLiteral("Give each MP3 its source's modification time"), group), 1123);
+    m_keepTime = Named(new QCheckBox(tr("Give each MP3 its source's modification time"), group), 1123);
 
     auto* patternRow = new QHBoxLayout;
     patternRow->addWidget(m_namePattern, 1);
     patternRow->addWidget(fields);
     auto* form = new QFormLayout(group);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    auto* namesLabel = Named(new QLabel(QStringLiteral("File Names:"), group), 1125);
+    auto* namesLabel = Named(new QLabel(tr("File Names:"), group), 1125);
     namesLabel->setBuddy(m_namePattern);
     form->addRow(namesLabel, patternRow);
     form->addRow(QString(), m_nameExample);
@@ -344,8 +335,8 @@ void COption::ShowSettings()
     m_frequency->addItems(FrequencyItems());
     m_channelMode->clear();
     m_bitrate->clear();
-    m_secondLabel->setText(QStringLiteral("Channel Mode:"));
-    m_thirdLabel->setText(QStringLiteral("Bits per Second:"));
+    m_secondLabel->setText(tr("Channel Mode:"));
+    m_thirdLabel->setText(tr("Bits per Second:"));
     m_channelMode->addItems(ChannelModeItems());
     m_bitrate->addItems(BitrateItems());
     SelectIndex(m_frequency, m_settings.sampleRateIndex);
@@ -365,7 +356,7 @@ void COption::ShowSettings()
     for (const auto& [text, value] : QualityLevels())
         m_quality->addItem(text, value);
     if (m_quality->findData(int(m_settings.quality)) < 0)
-        m_quality->addItem(QStringLiteral("Level %1").arg(m_settings.quality), int(m_settings.quality));
+        m_quality->addItem(tr("Level %1").arg(m_settings.quality), int(m_settings.quality));
     m_quality->setCurrentIndex(m_quality->findData(int(m_settings.quality)));
     UpdateEncodingControls();
 
@@ -379,11 +370,16 @@ QString COption::NoteText() const
 {
     const int frequency = m_frequency->currentIndex();
     const int bitrate = m_bitrate->currentIndex();
+    const QString standard = tr("NOTE: The Bitrate is Estimated  for Stereo 44100 Hz.");
     if (frequency <= 0 || bitrate < 0 || m_vbr->isChecked())
-        return kStandardNote;
-    const QString note = BitrateAdjustmentNote(kBitrateTable[std::size_t(bitrate)],
-                                               std::uint32_t(kSampleRateTable[std::size_t(frequency)]));
-    return note.isEmpty() ? kStandardNote : QStringLiteral("NOTE: %1.").arg(note);
+        return standard;
+    // The engine's note (BitrateAdjustmentNote), in the user's language.
+    const int kbps = kBitrateTable[std::size_t(bitrate)];
+    const auto rate = std::uint32_t(kSampleRateTable[std::size_t(frequency)]);
+    const int legal = NearestLegalBitrateKbps(kbps, rate);
+    return legal == kbps
+               ? standard
+               : tr("NOTE: %1 kbit/s is not available at %2 Hz; using %3 kbit/s.").arg(kbps).arg(rate).arg(legal);
 }
 
 void COption::UpdateNote()
@@ -403,13 +399,12 @@ void COption::UpdateEncodingControls()
 QString COption::NameExample(const QString& pattern)
 {
     if (pattern.isEmpty())
-        return QStringLiteral("Example: song.mp3 (the source's name)");
+        return tr("Example: song.mp3 (the source's name)");
     const NameFields sample{QStringLiteral("song"), QStringLiteral("Bar Artist"),  QStringLiteral("Bar Artist"),
                             QStringLiteral("Alb"),  QStringLiteral("AC/DC: Live"), QStringLiteral("1/9"),
                             QStringLiteral("1/2"),  QStringLiteral("2019-05-01"),  QStringLiteral("Rock")};
     const ExpandedName name = ExpandNamePattern(pattern, sample);
-    return name.error.isEmpty() ? QStringLiteral("Example: %1").arg(name.path)
-                                : QStringLiteral("Cannot be used: %1").arg(name.error);
+    return name.error.isEmpty() ? tr("Example: %1").arg(name.path) : tr("Cannot be used: %1").arg(name.error);
 }
 
 void COption::UpdateNameExample()
@@ -431,7 +426,7 @@ void COption::ChooseFolder()
 
 void COption::Reset()
 {
-    if (ShowMessageBox(this, QMessageBox::Warning, QStringLiteral("Reset ALL Options, Are You Sure?"),
+    if (ShowMessageBox(this, QMessageBox::Warning, tr("Reset ALL Options, Are You Sure?"),
                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     QFile::remove(m_settingsFile);
@@ -446,14 +441,13 @@ void COption::accept()
     const std::int32_t sameAsSource = m_sameAsSource->isChecked() ? 1 : 0;
     QString folder = m_folder->text();
     if (folder.isEmpty() && sameAsSource == 0) {
-        ShowMessageBox(this, QMessageBox::Critical, QStringLiteral("Invalidate Output Folder!"));
+        ShowMessageBox(this, QMessageBox::Critical, tr("Invalidate Output Folder!"));
         return;
     }
     if (!folder.isEmpty() && sameAsSource == 0 && !folder.endsWith(u'/'))
         folder += u'/';
     if (const QString error = NamePatternError(m_namePattern->text()); !error.isEmpty()) {
-        ShowMessageBox(this, QMessageBox::Critical,
-                       QStringLiteral("The file-name pattern cannot be used: %1.").arg(error));
+        ShowMessageBox(this, QMessageBox::Critical, tr("The file-name pattern cannot be used: %1.").arg(error));
         m_namePattern->setFocus();
         return;
     }

@@ -32,14 +32,15 @@ class COption : public QDialog {
     Q_OBJECT
 
 public:
-    // Item texts of the three lists, in index order (the index is the stored value).
-    static const QStringList& FrequencyItems();
-    static const QStringList& ChannelModeItems();
-    static const QStringList& BitrateItems();
+    // Item texts of the three lists, in index order (the index is the stored value), in the
+    // language of the installed translators.
+    static QStringList FrequencyItems();
+    static QStringList ChannelModeItems();
+    static QStringList BitrateItems();
     // The VBR qualities 0..9 with their typical average bit rates, in index order.
-    static const QStringList& VbrQualityItems();
+    static QStringList VbrQualityItems();
     // The encoder's named quality levels (fast 9, normal 5, high 2): their texts and values.
-    static const QList<std::pair<QString, int>>& QualityLevels();
+    static QList<std::pair<QString, int>> QualityLevels();
     // The live example under the name pattern: the MP3's name for a sample song, or the reason
     // the pattern cannot be used.
     static QString NameExample(const QString& pattern);

@@ -2,6 +2,8 @@
 
 #include "engine/Mp3Bitrates.h"
 
+#include <QCoreApplication>
+
 QString SettingsSummary(const ConversionSettings& settings)
 {
     if (settings.outputFormat != kOutputFormatMp3)
@@ -22,13 +24,13 @@ QString SettingsSummary(const ConversionSettings& settings)
     if (fixedRate)
         summary += QString::asprintf(" %5d Hz;", rate);
     else
-        summary += QStringLiteral(" Automatic Frequency;");
+        summary += QCoreApplication::translate("SettingsSummary", " Automatic Frequency;");
     switch (settings.channelMode) {
-    case CM_AUTOMATIC: summary += QStringLiteral(" Automatic Channel;"); break;
-    case CM_MONO: summary += QStringLiteral(" Mono;"); break;
-    case CM_STEREO: summary += QStringLiteral(" Stereo;"); break;
-    case CM_JOINT_STEREO: summary += QStringLiteral(" Joint Stereo;"); break;
-    case CM_DUAL_CHANNEL: summary += QStringLiteral(" Dual Channel;"); break;
+    case CM_AUTOMATIC: summary += QCoreApplication::translate("SettingsSummary", " Automatic Channel;"); break;
+    case CM_MONO: summary += QCoreApplication::translate("SettingsSummary", " Mono;"); break;
+    case CM_STEREO: summary += QCoreApplication::translate("SettingsSummary", " Stereo;"); break;
+    case CM_JOINT_STEREO: summary += QCoreApplication::translate("SettingsSummary", " Joint Stereo;"); break;
+    case CM_DUAL_CHANNEL: summary += QCoreApplication::translate("SettingsSummary", " Dual Channel;"); break;
     default: break;
     }
     return summary;

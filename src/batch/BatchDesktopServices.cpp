@@ -3,6 +3,7 @@
 #include "platform/DesktopNotification.h"
 #include "platform/SleepInhibitor.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <cmath>
 
@@ -10,10 +11,14 @@ QString DurationInWords(double seconds)
 {
     const long long whole = std::llround(std::max(seconds, 0.0));
     if (whole < 60)
-        return QStringLiteral("%1 s").arg(whole);
+        return QCoreApplication::translate("BatchDesktopServices", "%1 s").arg(whole);
     if (whole < 3600)
-        return QStringLiteral("%1 min %2 s").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1 h %2 min").arg(whole / 3600).arg(whole / 60 % 60, 2, 10, QLatin1Char('0'));
+        return QCoreApplication::translate("BatchDesktopServices", "%1 min %2 s")
+            .arg(whole / 60)
+            .arg(whole % 60, 2, 10, QLatin1Char('0'));
+    return QCoreApplication::translate("BatchDesktopServices", "%1 h %2 min")
+        .arg(whole / 3600)
+        .arg(whole / 60 % 60, 2, 10, QLatin1Char('0'));
 }
 
 std::optional<DesktopNotice> BatchEndNotice(const BatchEndFacts& facts)
@@ -22,19 +27,22 @@ std::optional<DesktopNotice> BatchEndNotice(const BatchEndFacts& facts)
         return std::nullopt;
     const QString duration = DurationInWords(facts.seconds);
     if (!facts.failed) {
-        const QString files = facts.converted == 1 ? QStringLiteral("1 file")
-                                                   : QStringLiteral("%1 files").arg(facts.converted);
-        return DesktopNotice{QStringLiteral("Conversion finished"),
-                             QStringLiteral("%1 converted in %2").arg(files, duration), false};
+        const QString files =
+            facts.converted == 1 ? QCoreApplication::translate("BatchDesktopServices", "1 file")
+                                 : QCoreApplication::translate("BatchDesktopServices", "%1 files").arg(facts.converted);
+        return DesktopNotice{
+            QCoreApplication::translate("BatchDesktopServices", "Conversion finished"),
+            QCoreApplication::translate("BatchDesktopServices", "%1 converted in %2").arg(files, duration), false};
     }
     const QString name = QFileInfo(facts.failedFile).fileName();
-    QString body = name.isEmpty() ? QStringLiteral("A file could not be converted.")
-                                  : QStringLiteral("%1 could not be converted.").arg(name);
-    body += QStringLiteral(" %1 of %2 files converted in %3; the log says why.")
+    QString body = name.isEmpty()
+                       ? QCoreApplication::translate("BatchDesktopServices", "A file could not be converted.")
+                       : QCoreApplication::translate("BatchDesktopServices", "%1 could not be converted.").arg(name);
+    body += QCoreApplication::translate("BatchDesktopServices", " %1 of %2 files converted in %3; the log says why.")
                 .arg(facts.converted)
                 .arg(facts.total)
                 .arg(duration);
-    return DesktopNotice{QStringLiteral("Conversion failed"), body, true};
+    return DesktopNotice{QCoreApplication::translate("BatchDesktopServices", "Conversion failed"), body, true};
 }
 
 BatchDesktopServices::BatchDesktopServices(QDBusConnection sleepBus)
@@ -51,7 +59,7 @@ void BatchDesktopServices::SetSleepBus(QDBusConnection bus)
 
 void BatchDesktopServices::BatchStarted()
 {
-    m_inhibitor->Acquire(QStringLiteral("Converting audio files"));
+    m_inhibitor->Acquire(QCoreApplication::translate("BatchDesktopServices", "Converting audio files"));
 }
 
 void BatchDesktopServices::BatchEnded(const BatchEndFacts& facts, bool windowActive)

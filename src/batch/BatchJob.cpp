@@ -8,6 +8,7 @@
 #include "engine/SystemFiles.h"
 #include "filelist/UnconvertibleReason.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 
@@ -53,7 +54,7 @@ BatchJob::BatchJob(BatchState& batch, const CConversionTask& task, int index, in
     m_outcome.source = task.sourcePath;
     Info(kSeparator);
     if (!batch.Parallel())
-        batch.outlet.OnTitle(QStringLiteral("Converting %1/%2").arg(index + 1).arg(count));
+        batch.outlet.OnTitle(QCoreApplication::translate("BatchRunner", "Converting %1/%2").arg(index + 1).arg(count));
 }
 
 double BatchJob::SecondsSinceStart() const

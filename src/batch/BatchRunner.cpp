@@ -2,6 +2,7 @@
 
 #include "BatchJob.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -64,7 +65,8 @@ private:
         m_batch.outlet.OnJobEnded(job.Outcome());
         ++m_ended;
         if (m_batch.Parallel())
-            m_batch.outlet.OnTitle(QStringLiteral("Converting %1/%2").arg(m_ended).arg(Count()));
+            m_batch.outlet.OnTitle(
+                QCoreApplication::translate("BatchRunner", "Converting %1/%2").arg(m_ended).arg(Count()));
     }
 
     BatchState& m_batch;
@@ -101,7 +103,7 @@ bool BatchRunnerMain(BatchState& batch, const std::vector<CConversionTask>& task
     }
 
     if (batch.Parallel())
-        batch.outlet.OnTitle(QStringLiteral("Converting 0/%1").arg(count));
+        batch.outlet.OnTitle(QCoreApplication::translate("BatchRunner", "Converting 0/%1").arg(count));
     JobQueue queue(batch, tasks, outcomes);
     std::vector<std::thread> helpers;
     for (int i = 1; i < batch.options.jobs; ++i) {

@@ -94,7 +94,7 @@ CConvProg::CConvProg(std::vector<CConversionTask> tasks, const ConversionSetting
     if (!m_run.Tasks().empty())
         m_destinationFolder = FolderOfPath(m_run.Tasks().front().destinationPath);
     askCancel = [](QWidget* window) {
-        return ShowMessageBox(window, QMessageBox::Question, QStringLiteral("Do You Want to Cancel?"),
+        return ShowMessageBox(window, QMessageBox::Question, tr("Do You Want to Cancel?"),
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
@@ -160,28 +160,24 @@ void CConvProg::BuildControls()
         return v;
     };
 
-    group(1071, QStringLiteral("Current Progress"), 7, 4, 354, 48);
+    group(1071, tr("Current Progress"), 7, 4, 354, 48);
     m_currentBar = bar(1073, 14, 20, 339, 10);
-    m_currentDoneValue = field(1076, QStringLiteral("Done:"), 24, 20, 1080, QStringLiteral("0.00%"), 48, 36, 30, 36);
-    m_currentSpeedValue = field(1078, QStringLiteral("Speed:"), 106, 26, 1082, QStringLiteral("0.00x"), 134, 36, 27,
-                                36);
-    m_currentElapsedValue = field(1085, QStringLiteral("Elapsed:"), 191, 28, 1087, QStringLiteral("00:00:00"), 222, 37,
-                                  33, 36);
-    m_currentEtaValue = field(1090, QStringLiteral("ETA:"), 283, 17, 1088, QStringLiteral("00:00:00"), 302, 37, 33, 36);
+    m_currentDoneValue = field(1076, tr("Done:"), 24, 20, 1080, QStringLiteral("0.00%"), 48, 36, 30, 36);
+    m_currentSpeedValue = field(1078, tr("Speed:"), 106, 26, 1082, QStringLiteral("0.00x"), 134, 36, 27, 36);
+    m_currentElapsedValue = field(1085, tr("Elapsed:"), 191, 28, 1087, QStringLiteral("00:00:00"), 222, 37, 33, 36);
+    m_currentEtaValue = field(1090, tr("ETA:"), 283, 17, 1088, QStringLiteral("00:00:00"), 302, 37, 33, 36);
 
-    group(1072, QStringLiteral("Overall Progress"), 7, 56, 354, 48);
+    group(1072, tr("Overall Progress"), 7, 56, 354, 48);
     m_overallBar = bar(1074, 13, 72, 339, 10);
-    m_overallDoneValue = field(1077, QStringLiteral("Done:"), 24, 20, 1081, QStringLiteral("0.00%"), 48, 88, 30, 88);
-    m_overallSpeedValue = field(1079, QStringLiteral("Speed:"), 106, 26, 1083, QStringLiteral("0.00x"), 134, 88, 27,
-                                88);
-    m_overallElapsedValue = field(1084, QStringLiteral("Elapsed:"), 191, 28, 1086, QStringLiteral("00:00:00"), 222, 89,
-                                  33, 88);
+    m_overallDoneValue = field(1077, tr("Done:"), 24, 20, 1081, QStringLiteral("0.00%"), 48, 88, 30, 88);
+    m_overallSpeedValue = field(1079, tr("Speed:"), 106, 26, 1083, QStringLiteral("0.00x"), 134, 88, 27, 88);
+    m_overallElapsedValue = field(1084, tr("Elapsed:"), 191, 28, 1086, QStringLiteral("00:00:00"), 222, 89, 33, 88);
     m_currentBar->setAccessibleName(tr("Current progress"));
     m_overallBar->setAccessibleName(tr("Overall progress"));
-    m_overallEtaValue = field(1089, QStringLiteral("ETA:"), 283, 17, 1091, QStringLiteral("00:00:00"), 302, 89, 33, 88);
+    m_overallEtaValue = field(1089, tr("ETA:"), 283, 17, 1091, QStringLiteral("00:00:00"), 302, 89, 33, 88);
 
-    QLabel* sourceLabel = label(1094, QStringLiteral("Source:"), 9, 110, 34, 10);
-    QLabel* destinationLabel = label(1095, QStringLiteral("Destination:"), 9, 127, 43, 10);
+    QLabel* sourceLabel = label(1094, tr("Source:"), 9, 110, 34, 10);
+    QLabel* destinationLabel = label(1095, tr("Destination:"), 9, 127, 43, 10);
     m_sourcePath = label(1092, QString(), 62, 110, 298, 10);
     m_destinationPath = label(1093, QString(), 62, 127, 298, 10);
     sourceLabel->setBuddy(m_sourcePath); // a screen reader reads the path with its caption
@@ -201,7 +197,7 @@ void CConvProg::BuildControls()
     m_log->setObjectName(QStringLiteral("idc_1003"));
     m_log->setAccessibleName(tr("Log"));
     m_log->setColumnCount(4);
-    m_log->setHeaderLabels({QString(), QStringLiteral("#"), QStringLiteral("Time"), QStringLiteral("Description")});
+    m_log->setHeaderLabels({QString(), QStringLiteral("#"), tr("Time"), tr("Description")});
     m_log->setRootIsDecorated(false);
     m_log->setUniformRowHeights(true);
     m_log->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -220,16 +216,26 @@ void CConvProg::BuildControls()
     m_log->setMinimumHeight(RowsHeight(*m_log, kLogMinimumRows));
     m_log->viewport()->installEventFilter(this); // the description column follows its width
 
-    auto button = [&](int id, const QString& text, int x) {
-        auto* b = new QPushButton(text, this);
+    // A button shows the first of its texts; it is made wide enough for the longest of them
+    // (a translation may not fit the table's width), about the same centre.
+    auto button = [&](int id, const QStringList& texts, int x) {
+        auto* b = new QPushButton(this);
         b->setAutoDefault(false);
         place(b, id, x, 255, 48, 13);
+        int width = b->width();
+        for (const QString& text : texts) {
+            b->setText(text);
+            width = std::max(width, b->sizeHint().width());
+        }
+        b->setText(texts.front());
+        const QRect table = b->geometry();
+        b->setGeometry(table.center().x() - width / 2, table.y(), width, table.height());
         AnchorControl(b, ANCHOR_CENTRE, ANCHOR_CENTRE, ANCHOR_MOVE, ANCHOR_MOVE);
         return b;
     };
-    m_clearButton = button(1096, QStringLiteral("Clear"), 75);
-    m_pauseButton = button(1075, QStringLiteral("Pause"), 159);
-    m_cancelButton = button(2, QStringLiteral("Cancel"), 243);
+    m_clearButton = button(1096, {tr("Clear")}, 75);
+    m_pauseButton = button(1075, {tr("Pause"), tr("Resume"), tr("Open Dir")}, 159);
+    m_cancelButton = button(2, {tr("Cancel"), tr("Finish")}, 243);
     connect(m_clearButton, &QPushButton::clicked, m_log, &QTreeWidget::clear);
     connect(m_pauseButton, &QPushButton::clicked, this, &CConvProg::OnPauseButton);
     connect(m_cancelButton, &QPushButton::clicked, this, &CConvProg::OnCancelButton);
@@ -523,7 +529,7 @@ void CConvProg::Finish()
         line = m_failedCount == 1 ? QStringLiteral("Finished converting, 1 file failed.")
                                   : QStringLiteral("Finished converting, %1 files failed.").arg(m_failedCount);
     ShowLastFigures();
-    ShowEnded(QStringLiteral("Finished Converting"), line, m_failedCount == 0 ? LOG_INFO : LOG_ERROR);
+    ShowEnded(tr("Finished Converting"), line, m_failedCount == 0 ? LOG_INFO : LOG_ERROR);
     m_taskbar.SetValue(100, 100);
 }
 
@@ -545,7 +551,7 @@ void CConvProg::ShowStopped()
         m_overallSpeedValue->setText(Speed(m_lastReport.overallSeconds, m));
     }
     m_overallEtaValue->setText(FormatHms(0));
-    ShowEnded(QStringLiteral("Stopped After an Error"),
+    ShowEnded(tr("Stopped After an Error"),
               QStringLiteral("Stopped converting after an error: %1.").arg(parts.join(QStringLiteral(", "))),
               LOG_ERROR);
     m_taskbar.SetState(TaskbarProgress::Error);
@@ -576,8 +582,8 @@ void CConvProg::ShowEnded(const QString& title, const QString& line, LogCode cod
 {
     m_ended = true;
     m_pauseButton->setEnabled(!m_settings.sameAsSource);
-    m_pauseButton->setText(QStringLiteral("Open Dir"));
-    m_cancelButton->setText(QStringLiteral("Finish"));
+    m_pauseButton->setText(tr("Open Dir"));
+    m_cancelButton->setText(tr("Finish"));
     setWindowTitle(title);
     AppendLogLine(line, code);
     if (m_failedCount > 0)
@@ -611,7 +617,7 @@ void CConvProg::OnPauseButton()
     if (Converting()) {
         const bool paused = !m_run.IsPaused();
         m_run.SetPaused(paused);
-        m_pauseButton->setText(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+        m_pauseButton->setText(paused ? tr("Resume") : tr("Pause"));
         m_taskbar.SetState(paused ? TaskbarProgress::Paused : TaskbarProgress::Normal);
     } else if (!m_settings.sameAsSource) {
         // The folder the files went to: the output folder, or the default one when that is empty.
@@ -650,7 +656,7 @@ void CConvProg::Abort()
     m_run.RequestStop();
     m_pauseButton->setEnabled(false);
     m_cancelButton->setEnabled(false);
-    setWindowTitle(QStringLiteral("Aborting, Please Wait..."));
+    setWindowTitle(tr("Aborting, Please Wait..."));
     CloseWhenRunnerEnds();
 }
 

@@ -6,6 +6,8 @@
 #include "filelist/UnconvertibleReason.h"
 #include "widgets/MessageBoxes.h"
 
+#include <QCoreApplication>
+
 std::vector<CConversionTask> CollectConversionTasks(CFileList& fileList, const ConversionSettings& settings,
                                                     bool selectedOnly)
 {
@@ -36,12 +38,14 @@ bool ExplainNothingToConvert(QWidget* parent, const std::vector<CConversionTask>
                                               UnconvertibleReason(path));
     }
     if (tasks.size() > kNamed)
-        lines << QStringLiteral("and %1 more.").arg(tasks.size() - kNamed);
-    const QString text = tasks.size() == 1 ? QStringLiteral("Nothing to convert: this file cannot be converted.")
-                                           : QStringLiteral(
-                                                 "Nothing to convert: none of these %1 files can be "
-                                                 "converted.")
-                                                 .arg(tasks.size());
+        lines << QCoreApplication::translate("ConvertCommand", "and %1 more.").arg(tasks.size() - kNamed);
+    const QString text = tasks.size() == 1
+                             ? QCoreApplication::translate("ConvertCommand",
+                                                           "Nothing to convert: this file cannot be converted.")
+                             : QCoreApplication::translate("ConvertCommand",
+                                                           "Nothing to convert: none of these %1 files can be "
+                                                           "converted.")
+                                   .arg(tasks.size());
     ShowMessageBox(parent, QMessageBox::Information, text + QStringLiteral("\n\n") + lines.join(u'\n'));
     return true;
 }

@@ -14,7 +14,7 @@ constexpr int kLastRowRole = Qt::UserRole + 1;
 FailedFilesList::FailedFilesList(QWidget* parent) : QTreeWidget(parent)
 {
     setColumnCount(2);
-    setHeaderLabels({QStringLiteral("Failed file"), QStringLiteral("Reason")});
+    setHeaderLabels({tr("Failed file"), tr("Reason")});
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -2,6 +2,8 @@
 
 #include "engine/FileNameCodec.h"
 
+#include <QCoreApplication>
+
 #include <array>
 #include <optional>
 
@@ -121,32 +123,32 @@ QString Value(Field field, const NameFields& f)
 QString ExpandPart(QStringView part, const NameFields* fields, QString* out)
 {
     if (part.isEmpty())
-        return QStringLiteral("a name between \"/\" is empty");
+        return QCoreApplication::translate("NamePattern", "a name between \"/\" is empty");
     bool hasField = false;
     for (qsizetype i = 0; i < part.size(); ++i) {
         const QChar c = part.at(i);
         if (c == u'{') {
             const qsizetype close = part.indexOf(u'}', i + 1);
             if (close < 0)
-                return QStringLiteral("a \"{\" without its \"}\"");
+                return QCoreApplication::translate("NamePattern", "a \"{\" without its \"}\"");
             const QStringView name = part.mid(i + 1, close - i - 1);
             const std::optional<Field> field = FieldNamed(name);
             if (!field)
-                return QStringLiteral("unknown field {%1}").arg(name);
+                return QCoreApplication::translate("NamePattern", "unknown field {%1}").arg(name);
             if (fields)
                 *out += Value(*field, *fields);
             hasField = true;
             i = close;
         } else if (c == u'}') {
-            return QStringLiteral("a \"}\" without its \"{\"");
+            return QCoreApplication::translate("NamePattern", "a \"}\" without its \"{\"");
         } else if (IsControl(c)) {
-            return QStringLiteral("a control character in the pattern");
+            return QCoreApplication::translate("NamePattern", "a control character in the pattern");
         } else if (fields) {
             *out += c;
         }
     }
     if (!hasField && (part == u"." || part == u".."))
-        return QStringLiteral("\"%1\" cannot be a name").arg(part);
+        return QCoreApplication::translate("NamePattern", "\"%1\" cannot be a name").arg(part);
     return {};
 }
 
@@ -196,7 +198,7 @@ ExpandedName ExpandNamePattern(const QString& pattern, const NameFields& fields,
 {
     ExpandedName result;
     if (pattern.isEmpty()) {
-        result.error = QStringLiteral("the pattern is empty");
+        result.error = QCoreApplication::translate("NamePattern", "the pattern is empty");
         return result;
     }
     // The pattern's own fault first, wherever it stands, before any name is cut to the limit.
@@ -213,7 +215,7 @@ ExpandedName ExpandNamePattern(const QString& pattern, const NameFields& fields,
         const QString suffix = i + 1 == parts.size() ? extension : QString();
         const QString fitted = Fit(name, suffix, maxNameBytes);
         if (fitted.isEmpty() || (suffix.isEmpty() && (fitted == u"." || fitted == u".."))) {
-            result.error = QStringLiteral("a name does not fit %1 bytes").arg(maxNameBytes);
+            result.error = QCoreApplication::translate("NamePattern", "a name does not fit %1 bytes").arg(maxNameBytes);
             return result;
         }
         names << fitted + suffix;

@@ -13,7 +13,9 @@
 // "Unknown Genre", "Unknown Date", "Unknown Year", "Unknown Name"; an empty title gives the
 // source's name, an empty track "00" and an empty disc "0". The pattern's own text stays as
 // written. Each name of the path is cut, never inside a character, to fit the byte limit (the
-// last one with the extension).
+// last one with the extension). The error texts are in the language of the application's
+// translators (the desktop program's Options dialog); quillvane-cli installs none, so its stay
+// English. The "Unknown ..." values are file names and never translated.
 //
 // Threads: reentrant; call from any thread.
 

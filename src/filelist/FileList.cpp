@@ -9,6 +9,7 @@
 #include "widgets/ScreenFit.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -24,8 +25,9 @@ QStringList ChooseFiles(QWidget* parent, const QString& startFolder)
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // .oga: Ogg Vorbis under the name the sound themes use; folder scans and drops take it too.
-    dialog.setNameFilters({QStringLiteral("Audio Files (*.mp3 *.ogg *.oga)"), QStringLiteral("Mp3 File ( *.mp3)"),
-                           QStringLiteral("Ogg File (*.ogg *.oga)")});
+    dialog.setNameFilters({QCoreApplication::translate("CFileList", "Audio Files (*.mp3 *.ogg *.oga)"),
+                           QCoreApplication::translate("CFileList", "Mp3 File ( *.mp3)"),
+                           QCoreApplication::translate("CFileList", "Ogg File (*.ogg *.oga)")});
     dialog.setDefaultSuffix(QStringLiteral("mp3")); // a typed name without extension (Qt's own dialog)
     KeepWindowOnScreen(dialog);
     if (dialog.exec() != QDialog::Accepted)
@@ -157,10 +159,10 @@ void CFileList::AddFilesFromDialog()
 
 void CFileList::AddFolderFromDialog(bool includeSubfolders)
 {
-    const QString folder = m_chooseFolder(Window(),
-                                          includeSubfolders ? QStringLiteral("Add a Folder including sub-folders")
-                                                            : QStringLiteral("Add a Folder excluding sub-folders"),
-                                          StartFolder());
+    const QString folder = m_chooseFolder(
+        Window(),
+        includeSubfolders ? tr("Add a Folder including sub-folders") : tr("Add a Folder excluding sub-folders"),
+        StartFolder());
     if (folder.isEmpty())
         return;
     StartLoader({LoadItem{LoadItem::Kind::Folder, folder, includeSubfolders}}, {});
@@ -230,12 +232,12 @@ void CFileList::BeginLoading(const LoadMode& mode)
 
 void CFileList::OnScanning(const QString& folder)
 {
-    m_processing->setWindowTitle(QStringLiteral("Scanning  ") + folder);
+    m_processing->setWindowTitle(tr("Scanning  ") + folder);
 }
 
 void CFileList::OnRows(std::vector<ProbedRow> rows, const QString& lastPath)
 {
-    m_processing->setWindowTitle(QStringLiteral("Reading  ") + lastPath);
+    m_processing->setWindowTitle(tr("Reading  ") + lastPath);
     m_rows->AddRows(std::move(rows));
 }
 
@@ -243,7 +245,7 @@ void CFileList::FinishLoad(bool failed)
 {
     m_processing->Finish();
     if (failed) {
-        ShowMessageBox(Window(), QMessageBox::Critical, QStringLiteral("An Error Occurred While Loading Files!"));
+        ShowMessageBox(Window(), QMessageBox::Critical, tr("An Error Occurred While Loading Files!"));
     }
     m_status->ShowLoadFinished();
     if (m_sortAtEnd)

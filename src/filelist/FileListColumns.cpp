@@ -8,6 +8,7 @@
 #include "engine/NumberText.h"
 #include "engine/SystemFiles.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 
@@ -21,26 +22,31 @@ const std::array<FileListColumnDef, FLC_COUNT>& FileListColumns()
     constexpr Qt::Alignment L = Qt::AlignLeft;
     constexpr Qt::Alignment R = Qt::AlignRight;
     static const std::array<FileListColumnDef, FLC_COUNT> columns{{
-        {"Name", L, 150, K::Text},
-        {"Path", L, 150, K::Text},
-        {"Type", R, 65, K::Text},
-        {"Tag", R, 100, K::Text},
-        {"Artist", L, 110, K::Text},
-        {"Album Artist", L, 110, K::Text},
-        {"Album", L, 110, K::Text},
-        {"Track", R, 85, K::Track},
-        {"Title", L, 150, K::Text},
-        {"Genre", L, 70, K::Text},
-        {"Date", R, 65, K::Text},
-        {"Comment", L, 110, K::Text},
-        {"Size(MB)", R, 85, K::SizeMB},
-        {"Last Modified", R, 120, K::Text},
-        {"Duration", R, 88, K::Text},
-        {"Frequency", R, 96, K::SampleRate},
-        {"Channel", R, 88, K::Channels},
-        {"Bitrate", R, 88, K::BitrateKbps},
+        {QT_TRANSLATE_NOOP("FileListColumns", "Name"), L, 150, K::Text},
+        {QT_TRANSLATE_NOOP("FileListColumns", "Path"), L, 150, K::Text},
+        {QT_TRANSLATE_NOOP("FileListColumns", "Type"), R, 65, K::Text},
+        {QT_TRANSLATE_NOOP("FileListColumns", "Tag"), R, 100, K::Text},
+        {QT_TRANSLATE_NOOP("FileListColumns", "Artist"), L, 110, K::Text},
+        {QT_TRANSLATE_NOOP("FileListColumns", "Album Artist"), L, 110, K::Text},
+        {QT_TRANSLATE_NOOP("FileListColumns", "Album"), L, 110, K::Text},
+        {QT_TRANSLATE_NOOP("FileListColumns", "Track"), R, 85, K::Track},
+        {QT_TRANSLATE_NOOP("FileListColumns", "Title"), L, 150, K::Text},
+        {QT_TRANSLATE_NOOP("FileListColumns", "Genre"), L, 70, K::Text},
+        {QT_TRANSLATE_NOOP("FileListColumns", "Date"), R, 65, K::Text},
+        {QT_TRANSLATE_NOOP("FileListColumns", "Comment"), L, 110, K::Text},
+        {QT_TRANSLATE_NOOP("FileListColumns", "Size(MB)"), R, 85, K::SizeMB},
+        {QT_TRANSLATE_NOOP("FileListColumns", "Last Modified"), R, 120, K::Text},
+        {QT_TRANSLATE_NOOP("FileListColumns", "Duration"), R, 88, K::Text},
+        {QT_TRANSLATE_NOOP("FileListColumns", "Frequency"), R, 96, K::SampleRate},
+        {QT_TRANSLATE_NOOP("FileListColumns", "Channel"), R, 88, K::Channels},
+        {QT_TRANSLATE_NOOP("FileListColumns", "Bitrate"), R, 88, K::BitrateKbps},
     }};
     return columns;
+}
+
+QString FileListColumnDef::TranslatedTitle() const
+{
+    return QCoreApplication::translate("FileListColumns", title);
 }
 
 QString DurationText(double seconds)
@@ -55,8 +61,8 @@ QString DurationText(double seconds)
 QString ChannelText(std::uint32_t channels)
 {
     switch (channels) {
-    case 1: return QStringLiteral("1 (Mono)");
-    case 2: return QStringLiteral("2 (Stereo)");
+    case 1: return QCoreApplication::translate("FileListColumns", "1 (Mono)");
+    case 2: return QCoreApplication::translate("FileListColumns", "2 (Stereo)");
     default: return QString::number(channels);
     }
 }
@@ -78,9 +84,10 @@ FileRowTexts MakeFileRow(const QString& path, const AudioFileInfo& info, const Q
     cells[FLC_NAME] = name;
     cells[FLC_PATH] = FolderText(path);
     row.typeInRed = info.unreadable != 0;
-    cells[FLC_TYPE] = row.typeInRed ? QStringLiteral("Unknown") : FileExtensionText(name);
+    cells[FLC_TYPE] = row.typeInRed ? QCoreApplication::translate("FileListColumns", "Unknown")
+                                    : FileExtensionText(name);
     if (info.tagFlags & TF_VORBIS_COMMENT)
-        cells[FLC_TAG] = QStringLiteral("Vorbis Comment");
+        cells[FLC_TAG] = QCoreApplication::translate("FileListColumns", "Vorbis Comment");
     cells[FLC_ARTIST] = info.artist;
     cells[FLC_ALBUM_ARTIST] = info.albumArtist;
     cells[FLC_ALBUM] = info.album;

@@ -52,7 +52,10 @@ enum class FileListSortKey : std::uint8_t {
 };
 
 struct FileListColumnDef {
-    const char* title;       // heading text (an untranslated program text)
+    // The heading in the user's language (context "FileListColumns").
+    QString TranslatedTitle() const;
+
+    const char* title;       // heading text, untranslated: TranslatedTitle() gives the one shown
     Qt::Alignment alignment; // Qt::AlignLeft or Qt::AlignRight
     int defaultWidth;        // pixels, used when no saved column state exists
     FileListSortKey sortKey;

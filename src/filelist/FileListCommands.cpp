@@ -10,6 +10,7 @@
 #include "widgets/MessageBoxes.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFont>
 #include <QMenu>
 #include <QSet>
@@ -41,40 +42,59 @@ constexpr int kNamedFiles = 5;
 
 QString DeleteFilesQuestion(const QStringList& names)
 {
-    QString text = QStringLiteral("Permanently Delete the File(s), Are You Sure?\n\n");
+    QString text = QCoreApplication::translate("CFileListCommands",
+                                               "Permanently Delete the File(s), Are You Sure?\n\n");
     if (names.size() == 1)
         return text + QStringLiteral("\"%1\"").arg(names.front());
-    text += QStringLiteral("%1 files:").arg(names.size());
+    text += QCoreApplication::translate("CFileListCommands", "%1 files:").arg(names.size());
     for (const QString& name : names.mid(0, kNamedFiles))
         text += QStringLiteral("\n\"%1\"").arg(name);
     if (names.size() > kNamedFiles)
-        text += QStringLiteral("\n... and %1 more").arg(names.size() - kNamedFiles);
+        text += QCoreApplication::translate("CFileListCommands", "\n... and %1 more").arg(names.size() - kNamedFiles);
     return text;
 }
 
 const std::vector<FileListCommandDef>& FileListCommandTable()
 {
     static const std::vector<FileListCommandDef> table{
-        {ID_FILE_OPEN, "Open", "", "Open the selected file", false},
-        {ID_FILE_OPEN_FOLDER, "Open Containing Folder", "", "Open the folder containing the selected file", false},
-        {ID_FILE_RENAME, "Rename File", "F2", "Rename the selected file", false},
-        {ID_SELECT_ALL, "Select All", "Ctrl+A", "Select all files in the current file list", true},
-        {ID_SELECT_NONE, "Select None", "", "Select no file", false},
-        {ID_SELECT_REVERSE, "Reverse Select", "", "Reverse select files", false},
-        {ID_SELECT_NEXT, "Select Next", "", "Select next file", false},
-        {ID_MOVE_UP, "Move Up", "Ctrl+Up", "Move the selected file up in the current file list", true},
-        {ID_MOVE_DOWN, "Move Down", "Ctrl+Down", "Move the selected file down in the current file list", false},
-        {ID_MOVE_TOP, "Move to Top", "Ctrl+Shift+Up", "Move the selected file to the  top of  the current file list",
+        {ID_FILE_OPEN, QT_TRANSLATE_NOOP("CFileListCommands", "Open"), "",
+         QT_TRANSLATE_NOOP("CFileListCommands", "Open the selected file"), false},
+        {ID_FILE_OPEN_FOLDER, QT_TRANSLATE_NOOP("CFileListCommands", "Open Containing Folder"), "",
+         QT_TRANSLATE_NOOP("CFileListCommands", "Open the folder containing the selected file"), false},
+        {ID_FILE_RENAME, QT_TRANSLATE_NOOP("CFileListCommands", "Rename File"), "F2",
+         QT_TRANSLATE_NOOP("CFileListCommands", "Rename the selected file"), false},
+        {ID_SELECT_ALL, QT_TRANSLATE_NOOP("CFileListCommands", "Select All"), "Ctrl+A",
+         QT_TRANSLATE_NOOP("CFileListCommands", "Select all files in the current file list"), true},
+        {ID_SELECT_NONE, QT_TRANSLATE_NOOP("CFileListCommands", "Select None"), "",
+         QT_TRANSLATE_NOOP("CFileListCommands", "Select no file"), false},
+        {ID_SELECT_REVERSE, QT_TRANSLATE_NOOP("CFileListCommands", "Reverse Select"), "",
+         QT_TRANSLATE_NOOP("CFileListCommands", "Reverse select files"), false},
+        {ID_SELECT_NEXT, QT_TRANSLATE_NOOP("CFileListCommands", "Select Next"), "",
+         QT_TRANSLATE_NOOP("CFileListCommands", "Select next file"), false},
+        {ID_MOVE_UP, QT_TRANSLATE_NOOP("CFileListCommands", "Move Up"), "Ctrl+Up",
+         QT_TRANSLATE_NOOP("CFileListCommands", "Move the selected file up in the current file list"), true},
+        {ID_MOVE_DOWN, QT_TRANSLATE_NOOP("CFileListCommands", "Move Down"), "Ctrl+Down",
+         QT_TRANSLATE_NOOP("CFileListCommands", "Move the selected file down in the current file list"), false},
+        {ID_MOVE_TOP, QT_TRANSLATE_NOOP("CFileListCommands", "Move to Top"), "Ctrl+Shift+Up",
+         QT_TRANSLATE_NOOP("CFileListCommands", "Move the selected file to the  top of  the current file list"), false},
+        {ID_MOVE_BOTTOM, QT_TRANSLATE_NOOP("CFileListCommands", "Move to Bottom"), "Ctrl+Shift+Down",
+         QT_TRANSLATE_NOOP("CFileListCommands", "Move the selected file to the  bottom of  the current file list"),
          false},
-        {ID_MOVE_BOTTOM, "Move to Bottom", "Ctrl+Shift+Down",
-         "Move the selected file to the  bottom of  the current file list", false},
-        {ID_REMOVE_SELECTED, "Remove Selected", "Del", "Remove selected files from the current file list", true},
-        {ID_REMOVE_DEAD, "Remove Dead", "", "Remove files which no longer exist  from the current file list", false},
-        {ID_REMOVE_DUPLICATES, "Remove Duplicates", "", "Remove duplicate files from the current file list", false},
-        {ID_REMOVE_ALL, "Remove All", "", "Remove all files ", false},
-        {ID_DELETE_FILES, "Delete Files", "Shift+Del",
-         "Permanently delete the selected files and remove them from the current file list", false},
-        {ID_FILE_PROPERTIES, "Properties", "", "Show the selected file properties", true},
+        {ID_REMOVE_SELECTED, QT_TRANSLATE_NOOP("CFileListCommands", "Remove Selected"), "Del",
+         QT_TRANSLATE_NOOP("CFileListCommands", "Remove selected files from the current file list"), true},
+        {ID_REMOVE_DEAD, QT_TRANSLATE_NOOP("CFileListCommands", "Remove Dead"), "",
+         QT_TRANSLATE_NOOP("CFileListCommands", "Remove files which no longer exist  from the current file list"),
+         false},
+        {ID_REMOVE_DUPLICATES, QT_TRANSLATE_NOOP("CFileListCommands", "Remove Duplicates"), "",
+         QT_TRANSLATE_NOOP("CFileListCommands", "Remove duplicate files from the current file list"), false},
+        {ID_REMOVE_ALL, QT_TRANSLATE_NOOP("CFileListCommands", "Remove All"), "",
+         QT_TRANSLATE_NOOP("CFileListCommands", "Remove all files "), false},
+        {ID_DELETE_FILES, QT_TRANSLATE_NOOP("CFileListCommands", "Delete Files"), "Shift+Del",
+         QT_TRANSLATE_NOOP("CFileListCommands",
+                           "Permanently delete the selected files and remove them from the current file list"),
+         false},
+        {ID_FILE_PROPERTIES, QT_TRANSLATE_NOOP("CFileListCommands", "Properties"), "",
+         QT_TRANSLATE_NOOP("CFileListCommands", "Show the selected file properties"), true},
     };
     return table;
 }
@@ -83,13 +103,13 @@ CFileListCommands::CFileListCommands(CReportCtrl& list, CFileListRows& rows, CFi
     : QObject(parent), m_list(list), m_rows(rows), m_status(status)
 {
     for (const FileListCommandDef& def : FileListCommandTable()) {
-        auto* action = new QAction(QString::fromLatin1(def.text), this);
+        auto* action = new QAction(tr(def.text), this);
         action->setData(def.id);
         if (*def.shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(def.shortcut)));
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        action->setStatusTip(QString::fromLatin1(def.prompt));
-        action->setToolTip(QString::fromLatin1(def.prompt));
+        action->setStatusTip(tr(def.prompt));
+        action->setToolTip(tr(def.prompt));
         const int id = def.id;
         connect(action, &QAction::triggered, this, [this, id] { Run(id); });
         m_list.addAction(action); // the shortcuts work while the list has the focus
@@ -207,14 +227,14 @@ void CFileListCommands::Open()
         if (!OpenWithDesktop(path)) {
             // Qt cannot tell a missing association from another failure: both end here.
             Ask(QMessageBox::Warning, {},
-                QStringLiteral("There is no application associated with the given file name extension.\n\n%1")
+                tr("There is no application associated with the given file name extension.\n\n%1")
                     .arg(DisplayFileName(path)),
                 QMessageBox::Ok);
             OpenContainingFolder();
         }
         return;
     }
-    if (Ask(QMessageBox::Warning, {}, QStringLiteral("File NOT Found!  Remove It from the List?"),
+    if (Ask(QMessageBox::Warning, {}, tr("File NOT Found!  Remove It from the List?"),
             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     const CFileListStatus::Mute mute(m_status);
@@ -252,7 +272,7 @@ void CFileListCommands::OnCellEdited(int row, int column)
     if (result.Ok())
         return; // the record, the Type cell and the order stay as they are
     Ask(QMessageBox::NoIcon, {},
-        QStringLiteral("Fail to Rename File!\n\n\"%1\" cannot be renamed to \"%2\": %3.")
+        tr("Fail to Rename File!\n\n\"%1\" cannot be renamed to \"%2\": %3.")
             .arg(DisplayFileName(oldName), DisplayFileName(newName), ShellErrorText(result)),
         QMessageBox::Ok);
     if (row < m_list.RowCount())
@@ -407,14 +427,12 @@ void CFileListCommands::RemoveDuplicates()
 void CFileListCommands::DeleteFiles()
 {
     if (FirstSelectedRow() < 0) {
-        Ask(QMessageBox::Warning, QStringLiteral("Confirmation"), QStringLiteral("Please select ONE file First!"),
-            QMessageBox::Ok);
+        Ask(QMessageBox::Warning, tr("Confirmation"), tr("Please select ONE file First!"), QMessageBox::Ok);
         return;
     }
     // No is the default: a bare Enter must not delete anything for good.
     if (ShowMessageBox(Window(), QMessageBox::Warning, DeleteFilesQuestion(SelectedFileNames()),
-                       QMessageBox::Yes | QMessageBox::No, QStringLiteral("Confirmation"),
-                       QMessageBox::No) != QMessageBox::Yes)
+                       QMessageBox::Yes | QMessageBox::No, tr("Confirmation"), QMessageBox::No) != QMessageBox::Yes)
         return;
 
     const CFileListStatus::Mute mute(m_status);
@@ -435,7 +453,7 @@ void CFileListCommands::DeleteFiles()
             gone.push_back(row);
         else
             failures << QStringLiteral("%1: %2").arg(
-                DisplayFileName(path), status.isDirectory ? QStringLiteral("it is a folder") : ShellErrorText(result));
+                DisplayFileName(path), status.isDirectory ? tr("it is a folder") : ShellErrorText(result));
     }
     {
         const ListUpdatesOff updatesOff(m_list);
@@ -444,9 +462,10 @@ void CFileListCommands::DeleteFiles()
     m_status.UpdateFileStatus();
     if (failures.isEmpty())
         return;
-    QString text = QStringLiteral("%1 file(s) could not be deleted and stay in the list:\n\n").arg(failures.size());
+    QString text = tr("%1 file(s) could not be deleted and stay in the list:\n\n").arg(failures.size());
     text += failures.mid(0, kListedFailures).join(u'\n');
     if (failures.size() > kListedFailures)
-        text += QStringLiteral("\n... and %1 more").arg(failures.size() - kListedFailures);
+        text += QCoreApplication::translate("CFileListCommands", "\n... and %1 more")
+                    .arg(failures.size() - kListedFailures);
     Ask(QMessageBox::Warning, {}, text, QMessageBox::Ok);
 }

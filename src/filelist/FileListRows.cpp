@@ -5,6 +5,7 @@
 #include "reportctrl/ReportCtrl.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QMimeDatabase>
 #include <QStyle>
@@ -89,13 +90,14 @@ int DefaultColumnWidth(const QWidget& list, int column)
     const QStyle* style = list.style();
     const int headerMargin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &list);
     // The heading, with room for the sort image right of it and a key's place (one digit).
-    const int heading = metrics.horizontalAdvance(QString::fromLatin1(def.title)) + 4 * headerMargin +
+    const int heading = metrics.horizontalAdvance(def.TranslatedTitle()) + 4 * headerMargin +
                         style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &list) +
                         metrics.horizontalAdvance(QLatin1Char('8')) + 4;
     const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1) + 4;
-    const int value = kSamples[std::size_t(column)]
-                          ? metrics.horizontalAdvance(QString::fromLatin1(kSamples[std::size_t(column)])) + cellMargin
-                          : 0;
+    // The samples that are words are the list's own texts, in the user's language.
+    const char* sample = kSamples[std::size_t(column)];
+    const int value =
+        sample ? metrics.horizontalAdvance(QCoreApplication::translate("FileListColumns", sample)) + cellMargin : 0;
     return std::max({def.defaultWidth, heading, value});
 }
 
@@ -105,7 +107,7 @@ void CFileListRows::SetUpColumns()
         return;
     for (int column = 0; column < FLC_COUNT; ++column) {
         const FileListColumnDef& def = FileListColumns()[std::size_t(column)];
-        m_list->AddColumn(m_list->ColumnCount(), QString::fromLatin1(def.title), def.alignment,
+        m_list->AddColumn(m_list->ColumnCount(), def.TranslatedTitle(), def.alignment,
                           DefaultColumnWidth(*m_list, column));
     }
     ApplyFileListRules(*m_list);

@@ -5,6 +5,7 @@
 #include "engine/NumberText.h"
 #include "reportctrl/ReportCtrl.h"
 
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 
 #include <algorithm>
@@ -23,15 +24,19 @@ QString TotalsClock(double seconds)
 QString FileTotalsText(int files, double sizeMB, double seconds)
 {
     if (files == 0)
-        return QStringLiteral("No file");
-    return QStringLiteral("%1 file(s)   %2 MB   %3").arg(files).arg(FixedText(sizeMB, 2), TotalsClock(seconds));
+        return QCoreApplication::translate("CFileListStatus", "No file");
+    return QCoreApplication::translate("CFileListStatus", "%1 file(s)   %2 MB   %3")
+        .arg(files)
+        .arg(FixedText(sizeMB, 2), TotalsClock(seconds));
 }
 
 QString SelectionTotalsText(int files, double sizeMB, double seconds)
 {
     if (files == 0)
-        return QStringLiteral("No file selected");
-    return QStringLiteral("%1 file(s) selected, %2 MB   %3").arg(files).arg(FixedText(sizeMB, 2), TotalsClock(seconds));
+        return QCoreApplication::translate("CFileListStatus", "No file selected");
+    return QCoreApplication::translate("CFileListStatus", "%1 file(s) selected, %2 MB   %3")
+        .arg(files)
+        .arg(FixedText(sizeMB, 2), TotalsClock(seconds));
 }
 
 CFileListStatus::CFileListStatus(CReportCtrl& list, const CFileListRows& rows, QObject* parent)
@@ -102,8 +107,8 @@ void CFileListStatus::ShowLoadFinished()
     const QString text = FileTotalsText(m_rows.FileCount(), m_rows.TotalSizeMB(), m_rows.TotalSeconds());
     SetText(kFilesPane, text);
     SetTip(kFilesPane, text);
-    SetText(kSelectionPane, QStringLiteral(" No file selected"));
-    SetTip(kSelectionPane, QStringLiteral("No file selected"));
+    SetText(kSelectionPane, QCoreApplication::translate("CFileListStatus", " No file selected"));
+    SetTip(kSelectionPane, QCoreApplication::translate("CFileListStatus", "No file selected"));
 }
 
 void CFileListStatus::ShowListCleared()

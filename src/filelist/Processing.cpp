@@ -8,7 +8,7 @@
 
 CProcessing::CProcessing(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Processing Audio Files..."));
+    setWindowTitle(tr("Processing Audio Files..."));
     setModal(false);
     // A tool-like window of its own over the main window, without the context-help button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -19,7 +19,7 @@ CProcessing::CProcessing(QWidget* parent) : QDialog(parent)
     m_bar->setTextVisible(false);
     m_bar->setAccessibleName(tr("Loading files"));
 
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("idc_%1").arg(kCancelId));
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &CProcessing::reject);

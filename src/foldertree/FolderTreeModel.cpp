@@ -7,6 +7,7 @@
 #include "platform/SpecialFolders.h"
 #include "platform/WinColor.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPersistentModelIndex>
 #include <QStandardPaths>
@@ -38,7 +39,7 @@ QString CleanDir(const QString& path)
 QString HomeItemName()
 {
     const QString login = UserLoginName();
-    return login.isEmpty() ? QStringLiteral("Home") : login;
+    return login.isEmpty() ? QCoreApplication::translate("FolderTreeModel", "Home") : login;
 }
 
 // The key of an item without a path; paths start with "/", so none equals it.
@@ -220,8 +221,8 @@ bool FolderTreeModel::ReadDesktop(Node* node, std::vector<std::unique_ptr<Node>>
     };
     if (!m_homePath.isEmpty())
         special(Kind::Home, m_homePath, HomeItemName(), "user-home");
-    special(Kind::Computer, {}, QStringLiteral("Computer"), "computer");
-    special(Kind::Network, {}, QStringLiteral("Network"), "network-workgroup");
+    special(Kind::Computer, {}, QCoreApplication::translate("FolderTreeModel", "Computer"), "computer");
+    special(Kind::Network, {}, QCoreApplication::translate("FolderTreeModel", "Network"), "network-workgroup");
     // Without a desktop folder the special items stand alone, already in sibling order.
     return m_desktopPath.isEmpty() || ReadSubFolders(node, m_desktopPath, out);
 }

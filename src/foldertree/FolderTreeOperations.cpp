@@ -9,6 +9,7 @@
 #include "widgets/MessageBoxes.h"
 #include "widgets/WaitCursor.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -54,7 +55,7 @@ bool FolderTreeOperations::Open(const QModelIndex& index)
         return false;
     if (OpenWithDesktop(path))
         return true;
-    Tell(QStringLiteral("Open Folder"), UnableToOpenText(DisplayFileName(path)));
+    Tell(QCoreApplication::translate("FolderTreeOperations", "Open Folder"), UnableToOpenText(DisplayFileName(path)));
     return false;
 }
 
@@ -65,7 +66,8 @@ bool FolderTreeOperations::ShowProperties(const QModelIndex& index)
         return false;
     ::ShowProperties({path}, [operations = QPointer<FolderTreeOperations>(this), path](const QString& reason) {
         if (operations)
-            operations->Tell(QStringLiteral("Folder Properties"), UnableToShowPropertiesText({path}, reason));
+            operations->Tell(QCoreApplication::translate("FolderTreeOperations", "Folder Properties"),
+                             UnableToShowPropertiesText({path}, reason));
     });
     return true;
 }
@@ -77,15 +79,19 @@ bool FolderTreeOperations::Delete(const QModelIndex& index, bool permanently)
     const QPersistentModelIndex item(index);
     const QString path = m_model.PathOf(index);
     const QString name = DisplayFileName(LastName(path));
-    const QString title = QStringLiteral("Delete Folder");
+    const QString title = QCoreApplication::translate("FolderTreeOperations", "Delete Folder");
     if (permanently) {
-        if (!Ask(title, QStringLiteral("Do you want to delete the folder \"%1\" and everything in it for good?\n\n"
-                                       "This cannot be undone.")
+        if (!Ask(title, QCoreApplication::translate(
+                            "FolderTreeOperations",
+                            "Do you want to delete the folder \"%1\" and everything in it for good?\n\n"
+                            "This cannot be undone.")
                             .arg(name)))
             return false;
-    } else if (!Ask(title, QStringLiteral("Do you want to move the folder \"%1\" and everything in it to the "
-                                          "Trash?")
-                               .arg(name))) {
+    } else if (!Ask(title,
+                    QCoreApplication::translate("FolderTreeOperations",
+                                                "Do you want to move the folder \"%1\" and everything in it to the "
+                                                "Trash?")
+                        .arg(name))) {
         return false;
     }
 
@@ -96,15 +102,16 @@ bool FolderTreeOperations::Delete(const QModelIndex& index, bool permanently)
     }
     const bool noTrash = result.error == ShellError::TrashUnavailable || result.error == ShellError::UnsupportedName;
     if (!permanently && noTrash) {
-        const QString question = result.error == ShellError::TrashUnavailable
-                                     ? QStringLiteral(
-                                           "The folder \"%1\" cannot be moved to the Trash from here.\n\n"
-                                           "Do you want to delete it for good instead?")
-                                           .arg(name)
-                                     : QStringLiteral(
-                                           "The folder \"%1\" cannot be moved to the Trash: %2.\n\n"
-                                           "Do you want to delete it for good instead?")
-                                           .arg(name, ShellErrorText(result));
+        const QString question =
+            result.error == ShellError::TrashUnavailable
+                ? QCoreApplication::translate("FolderTreeOperations",
+                                              "The folder \"%1\" cannot be moved to the Trash from here.\n\n"
+                                              "Do you want to delete it for good instead?")
+                      .arg(name)
+                : QCoreApplication::translate("FolderTreeOperations",
+                                              "The folder \"%1\" cannot be moved to the Trash: %2.\n\n"
+                                              "Do you want to delete it for good instead?")
+                      .arg(name, ShellErrorText(result));
         if (Ask(title, question)) {
             const WaitCursor wait;
             result = DeletePermanently(path);
@@ -115,7 +122,8 @@ bool FolderTreeOperations::Delete(const QModelIndex& index, bool permanently)
     if (!result.Ok()) {
         if (result.error != ShellError::TrashUnavailable && result.error != ShellError::UnsupportedName)
             Tell(title,
-                 QStringLiteral("The folder \"%1\" could not be deleted: %2.").arg(name, ShellErrorText(result)));
+                 QCoreApplication::translate("FolderTreeOperations", "The folder \"%1\" could not be deleted: %2.")
+                     .arg(name, ShellErrorText(result)));
         // A folder that is gone after all (deleted meanwhile) still loses its item below.
         if (PathStatusOf(path, false).exists) {
             if (m_view.isExpanded(item))
@@ -165,7 +173,8 @@ void FolderTreeOperations::ReportRenameFailure(const QString& path, const QStrin
 {
     // The editor is still closing: report once it has.
     QTimer::singleShot(0, this, [this, path, newName, reason] {
-        Tell(QStringLiteral("Rename Folder"), QStringLiteral("\"%1\" cannot be renamed to \"%2\": %3.")
-                                                  .arg(DisplayFileName(LastName(path)), newName, reason));
+        Tell(QCoreApplication::translate("FolderTreeOperations", "Rename Folder"),
+             QCoreApplication::translate("FolderTreeOperations", "\"%1\" cannot be renamed to \"%2\": %3.")
+                 .arg(DisplayFileName(LastName(path)), newName, reason));
     });
 }

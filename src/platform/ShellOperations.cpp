@@ -9,6 +9,7 @@
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -106,7 +107,7 @@ void ShowProperties(const QStringList& paths, std::function<void(const QString& 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         if (failed)
-            failed(QStringLiteral("there is no session bus"));
+            failed(QCoreApplication::translate("ShellOperations", "there is no session bus"));
         return;
     }
     QStringList urls;
@@ -242,7 +243,8 @@ ShellResult CreateUniqueFolder(const QString& parent)
         return Failure(ShellError::NotFound);
     constexpr int kMaxTries = 10000;
     for (int n = 1; n <= kMaxTries; ++n) {
-        const QString name = n == 1 ? QStringLiteral("New Folder") : QStringLiteral("New Folder (%1)").arg(n);
+        const QString name = n == 1 ? QCoreApplication::translate("ShellOperations", "New Folder")
+                                    : QCoreApplication::translate("ShellOperations", "New Folder (%1)").arg(n);
         const QString path = ChildPath(parent, name);
         if (mkdir(EncodeFileName(path).constData(), 0777) == 0)
             return Success(path);
@@ -267,15 +269,20 @@ ShellResult CreateNamedFolder(const QString& parent, const QString& name)
 QString ShellErrorText(const ShellResult& result)
 {
     switch (result.error) {
-    case ShellError::None: return QStringLiteral("no error");
-    case ShellError::InvalidName: return QStringLiteral("the name is empty, \".\", \"..\" or contains \"/\"");
-    case ShellError::TargetExists: return QStringLiteral("an item of that name already exists");
-    case ShellError::NotFound: return QStringLiteral("it no longer exists");
-    case ShellError::PermissionDenied: return QStringLiteral("permission denied");
-    case ShellError::TrashUnavailable: return QStringLiteral("there is no Trash for this location");
+    case ShellError::None: return QCoreApplication::translate("ShellOperations", "no error");
+    case ShellError::InvalidName:
+        return QCoreApplication::translate("ShellOperations", "the name is empty, \".\", \"..\" or contains \"/\"");
+    case ShellError::TargetExists:
+        return QCoreApplication::translate("ShellOperations", "an item of that name already exists");
+    case ShellError::NotFound: return QCoreApplication::translate("ShellOperations", "it no longer exists");
+    case ShellError::PermissionDenied: return QCoreApplication::translate("ShellOperations", "permission denied");
+    case ShellError::TrashUnavailable:
+        return QCoreApplication::translate("ShellOperations", "there is no Trash for this location");
     case ShellError::UnsupportedName:
-        return QStringLiteral("its path holds a name that is not valid UTF-8, which the Trash cannot take");
+        return QCoreApplication::translate(
+            "ShellOperations", "its path holds a name that is not valid UTF-8, which the Trash cannot take");
     case ShellError::Failed: break;
     }
-    return result.sysError != 0 ? qt_error_string(result.sysError) : QStringLiteral("the operation failed");
+    return result.sysError != 0 ? qt_error_string(result.sysError)
+                                : QCoreApplication::translate("ShellOperations", "the operation failed");
 }

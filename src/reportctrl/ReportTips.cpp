@@ -2,6 +2,7 @@
 
 #include "platform/WinColor.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -17,24 +18,31 @@ constexpr std::uint32_t kTipTextColour = 0xFF6A6A; // 0x00BBGGRR: blue
 constexpr std::uint32_t kTipBackColour = 0xFFFFFF;
 constexpr qreal kTipPointSize = 15.6;
 
-const QStringList& Tips()
+QStringList Tips()
 {
-    static const QStringList tips = {
-        QStringLiteral("Drag & Drop files and folders here"),
-        QStringLiteral("Add files by clicking the \"Add Files\" toolbar button"),
-        QStringLiteral("Add folder by clicking the \"Add Folder\" toolbar button"),
-        QStringLiteral("Add subfolders by clicking the \"Add SubFolders\" toolbar button"),
-        QStringLiteral("When you select one folder of the left folder tree, press the CTRL key at the same time, the "
-                       "soft will search and add all audio files in the subfolders"),
-        QStringLiteral("When you select one folder of the left folder tree, press the SHIFT key at the same time, the "
-                       "soft will NOT clear the existing file list"),
-        QStringLiteral("You can drag & drop files in the file list to your file manager to copy these files"),
-        QStringLiteral("Right click items in the file list and click the floating popup menu to perform various file "
-                       "operations"),
-        QStringLiteral("Click the column header to sort the file list"),
-        QStringLiteral("Right click the column header and click the floating popup menu to show/hide columns"),
+    return {
+        QCoreApplication::translate("ReportTips", "Drag & Drop files and folders here"),
+        QCoreApplication::translate("ReportTips", "Add files by clicking the \"Add Files\" toolbar button"),
+        QCoreApplication::translate("ReportTips", "Add folder by clicking the \"Add Folder\" toolbar button"),
+        QCoreApplication::translate("ReportTips", "Add subfolders by clicking the \"Add SubFolders\" toolbar button"),
+        QCoreApplication::translate(
+            "ReportTips",
+            "When you select one folder of the left folder tree, press the CTRL key at the same time, the "
+            "soft will search and add all audio files in the subfolders"),
+        QCoreApplication::translate(
+            "ReportTips",
+            "When you select one folder of the left folder tree, press the SHIFT key at the same time, the "
+            "soft will NOT clear the existing file list"),
+        QCoreApplication::translate(
+            "ReportTips", "You can drag & drop files in the file list to your file manager to copy these files"),
+        QCoreApplication::translate(
+            "ReportTips",
+            "Right click items in the file list and click the floating popup menu to perform various file "
+            "operations"),
+        QCoreApplication::translate("ReportTips", "Click the column header to sort the file list"),
+        QCoreApplication::translate(
+            "ReportTips", "Right click the column header and click the floating popup menu to show/hide columns"),
     };
-    return tips;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/FileNameCodec.h"
 #include "platform/ShellOperations.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QPointer>
 #include <QUrl>
@@ -19,7 +20,7 @@ QString PathLines(const QStringList& paths)
     for (const QString& path : paths.mid(0, kNamedPaths))
         lines.append(DisplayFileName(path));
     if (paths.size() > kNamedPaths)
-        lines.append(QStringLiteral("... and %1 more").arg(paths.size() - kNamedPaths));
+        lines.append(QCoreApplication::translate("DesktopOpen", "... and %1 more").arg(paths.size() - kNamedPaths));
     return lines.join(u'\n');
 }
 
@@ -27,7 +28,8 @@ QString PathLines(const QStringList& paths)
 
 QString UnableToOpenText(const QString& target)
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "DesktopOpen",
                "Unable to open:\n\n%1\n\nNo application could be started to open it: the desktop has "
                "no handler for it (xdg-open is missing or failed).")
         .arg(target);
@@ -35,7 +37,8 @@ QString UnableToOpenText(const QString& target)
 
 QString UnableToShowPropertiesText(const QStringList& paths, const QString& reason)
 {
-    return QStringLiteral("Unable to show the properties of:\n\n%1\n\nNo file manager answered: %2.")
+    return QCoreApplication::translate("DesktopOpen",
+                                       "Unable to show the properties of:\n\n%1\n\nNo file manager answered: %2.")
         .arg(PathLines(paths), reason);
 }
 

@@ -96,28 +96,26 @@ QString CHyperLink::OpenErrorText(int code, const QString& address)
 {
     QString detail;
     switch (code) {
-    case 0: detail = QStringLiteral("The operating system is out\nof memory or resources."); break;
-    case 2: detail = QStringLiteral("The specified file was not found."); break;
-    case 3: detail = QStringLiteral("The specified path was not found."); break;
-    case 5: detail = QStringLiteral("The operating system denied\naccess to the specified file."); break;
-    case 8: detail = QStringLiteral("There was not enough memory to complete the operation."); break;
-    case 11: detail = QStringLiteral("The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image)."); break;
-    case 26: detail = QStringLiteral("A sharing violation occurred. "); break;
-    case 27: detail = QStringLiteral("The filename association is\nincomplete or invalid."); break;
-    case 28:
-        detail = QStringLiteral("The DDE transaction could not\nbe completed because the request timed out.");
-        break;
-    case 29: detail = QStringLiteral("The DDE transaction failed."); break;
+    case 0: detail = tr("The operating system is out\nof memory or resources."); break;
+    case 2: detail = tr("The specified file was not found."); break;
+    case 3: detail = tr("The specified path was not found."); break;
+    case 5: detail = tr("The operating system denied\naccess to the specified file."); break;
+    case 8: detail = tr("There was not enough memory to complete the operation."); break;
+    case 11: detail = tr("The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image)."); break;
+    case 26: detail = tr("A sharing violation occurred. "); break;
+    case 27: detail = tr("The filename association is\nincomplete or invalid."); break;
+    case 28: detail = tr("The DDE transaction could not\nbe completed because the request timed out."); break;
+    case 29: detail = tr("The DDE transaction failed."); break;
     case 30:
-        detail = QStringLiteral(
+        detail = tr(
             "The DDE transaction could not\nbe completed because other DDE transactions\n"
             "were being processed.");
         break;
-    case 31: detail = QStringLiteral("There is no application associated\nwith the given filename extension."); break;
-    case 32: detail = QStringLiteral("The specified dynamic-link library was not found."); break;
-    default: detail = QStringLiteral("Unknown Error (%1) occurred.").arg(code); break;
+    case 31: detail = tr("There is no application associated\nwith the given filename extension."); break;
+    case 32: detail = tr("The specified dynamic-link library was not found."); break;
+    default: detail = tr("Unknown Error (%1) occurred.").arg(code); break;
     }
-    QString text = QStringLiteral("Unable to open hyperlink:\n\n");
+    QString text = tr("Unable to open hyperlink:\n\n");
     if (!address.isEmpty())
         text += address + QStringLiteral("\n\n");
     return text + detail;

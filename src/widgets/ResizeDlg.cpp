@@ -153,7 +153,7 @@ void CResizeDlg::SavePlacement(QWidget* reportParent)
         !m_errorReport)
         return;
     // The file and the system's reason beneath, when a write failed.
-    const QString text = QStringLiteral("Fail to Save!");
+    const QString text = tr("Fail to Save!");
     m_errorReport(reportParent,
                   profile.ErrorText().isEmpty() ? text : text + QStringLiteral("\n\n") + profile.ErrorText());
 }

@@ -336,4 +336,55 @@ TEST_F(DesktopKeyboardTest, TheProgramWalksFoldersFromTheKeyboard)
     EXPECT_TRUE(ini.readAll().contains("LastDir=" + QFile::encodeName(Walk("c")))) << "the second Down was lost";
 }
 
+// The program itself in its user's language: under LANGUAGE=de and LANG=de_DE.UTF-8, Ctrl+O
+// opens "Einstellungen"; with the C locale the same keys open "Options".
+TEST_F(DesktopKeyboardTest, TheProgramSpeaksItsUsersLanguage)
+{
+    m_window.reset(); // the program runs on its own
+    struct Case {
+        const char* language; // LANGUAGE, or nullptr to leave it unset
+        const char* lang;     // LANG and LC_ALL
+        const char* title;    // the Options dialog's
+    };
+    for (const Case& c : {Case{"de", "de_DE.UTF-8", "Einstellungen"}, Case{nullptr, "C", "Options"}}) {
+        SCOPED_TRACE(c.title);
+        QTemporaryDir runtime;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("LANGUAGE"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
+        if (c.language)
+            env.insert(QStringLiteral("LANGUAGE"), QLatin1String(c.language));
+        env.insert(QStringLiteral("LANG"), QLatin1String(c.lang));
+        env.insert(QStringLiteral("LC_ALL"), QLatin1String(c.lang));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(QV_DESKTOP_PATH), {});
+        ASSERT_TRUE(program.waitForStarted());
+        const QString pid = QString::number(program.processId());
+        const auto find = [&](const QString& name) {
+            QProcess search;
+            // --all: a window of the program's with that name (xdotool takes either otherwise).
+            search.start(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                          QStringLiteral("--pid"), pid, QStringLiteral("--name"), name});
+            search.waitForFinished();
+            return QString::fromLatin1(search.readAllStandardOutput()).section(u'\n', 0, 0).trimmed();
+        };
+        QString window;
+        ASSERT_TRUE(WaitUntil([&] { return !(window = find(QStringLiteral("^Quillvane$"))).isEmpty(); },
+                              std::chrono::seconds(30)));
+        XDo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+        Key("ctrl+o");
+        EXPECT_TRUE(WaitUntil([&] { return !find(QStringLiteral("^%1$").arg(QLatin1String(c.title))).isEmpty(); },
+                              std::chrono::seconds(20)));
+        Key("Escape");
+        ::kill(pid_t(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(20000));
+    }
+}
+
 } // namespace
