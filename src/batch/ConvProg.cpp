@@ -32,15 +32,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Events of this window beyond the batch messages.
-const QEvent::Type kErrorBoxEvent = QEvent::Type(QvEvent::kUserBase + 110);
-const QEvent::Type kBatchStartedEvent = QEvent::Type(QvEvent::kUserBase + 111);
-const QEvent::Type kTitleEvent = QEvent::Type(QvEvent::kUserBase + 112);
-const QEvent::Type kPathsEvent = QEvent::Type(QvEvent::kUserBase + 113);
-const QEvent::Type kRunnerEndedEvent = QEvent::Type(QvEvent::kUserBase + 114);
-const QEvent::Type kJobEndedEvent = QEvent::Type(QvEvent::kUserBase + 115);
-const QEvent::Type kSummaryEvent = QEvent::Type(QvEvent::kUserBase + 116);
-
 struct LogLine {
     QString text;
     LogCode code;
@@ -310,32 +301,32 @@ void CConvProg::OnProgress(const ProgressReport& report)
 
 void CConvProg::OnErrorBox(const QString& text)
 {
-    PostPayload(this, kErrorBoxEvent, text);
+    PostPayload(this, QvEvent::ConvErrorBox, text);
 }
 
 void CConvProg::OnBatchStarted()
 {
-    PostPayload(this, kBatchStartedEvent, Clock::now());
+    PostPayload(this, QvEvent::ConvBatchStarted, Clock::now());
 }
 
 void CConvProg::OnTitle(const QString& title)
 {
-    PostPayload(this, kTitleEvent, title);
+    PostPayload(this, QvEvent::ConvTitle, title);
 }
 
 void CConvProg::OnPaths(const QString& source, const QString& destination)
 {
-    PostPayload(this, kPathsEvent, Paths{source, destination, Clock::now()});
+    PostPayload(this, QvEvent::ConvPaths, Paths{source, destination, Clock::now()});
 }
 
 void CConvProg::OnJobEnded(const JobOutcome& outcome)
 {
-    PostPayload(this, kJobEndedEvent, outcome);
+    PostPayload(this, QvEvent::ConvJobEnded, outcome);
 }
 
 void CConvProg::OnSummary(const BatchSummary& summary)
 {
-    PostPayload(this, kSummaryEvent, summary);
+    PostPayload(this, QvEvent::ConvSummary, summary);
 }
 
 void CConvProg::OnFinished()
@@ -345,48 +336,46 @@ void CConvProg::OnFinished()
 
 void CConvProg::OnRunnerEnded()
 {
-    PostPayload(this, kRunnerEndedEvent, 0);
+    PostPayload(this, QvEvent::ConvRunnerEnded, 0);
 }
 
 bool CConvProg::event(QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QvEvent::ConvLog) {
-        const LogLine& line = PayloadOf<LogLine>(event);
-        AppendLogLine(line.text, line.code);
-        // The lines of a file that the user's Cancel interrupts are no error to signal.
-        if (line.code != LOG_INFO && !m_closeRequested)
-            m_taskbar.SetState(TaskbarProgress::Error);
-    } else if (type == QvEvent::ConvProgress) {
-        if (Converting())
-            ShowProgress(PayloadOf<ProgressReport>(event));
-    } else if (type == QvEvent::ConvFinished) {
+    if (type == QvEvent::ConvFinished) {
         Finish();
-    } else if (type == kBatchStartedEvent) {
-        m_batchStart = m_fileStart = PayloadOf<Clock::time_point>(event);
+    } else if (type == QvEvent::ConvRunnerEnded) {
+        RunnerEnded();
+    } else if (const auto* line = PayloadOf<LogLine>(event); line && type == QvEvent::ConvLog) {
+        AppendLogLine(line->text, line->code);
+        // The lines of a file that the user's Cancel interrupts are no error to signal.
+        if (line->code != LOG_INFO && !m_closeRequested)
+            m_taskbar.SetState(TaskbarProgress::Error);
+    } else if (const auto* report = PayloadOf<ProgressReport>(event); report && type == QvEvent::ConvProgress) {
+        if (Converting())
+            ShowProgress(*report);
+    } else if (const auto* at = PayloadOf<Clock::time_point>(event); at && type == QvEvent::ConvBatchStarted) {
+        m_batchStart = m_fileStart = *at;
         m_blockFirstRow = g_logCounter + 1;
         m_desktop.BatchStarted();
         m_logColumnTimer->start();
-    } else if (type == kTitleEvent) {
+    } else if (const auto* title = PayloadOf<QString>(event); title && type == QvEvent::ConvTitle) {
         if (!m_closeRequested)
-            setWindowTitle(PayloadOf<QString>(event));
-    } else if (type == kPathsEvent) {
-        const Paths& paths = PayloadOf<Paths>(event);
+            setWindowTitle(*title);
+    } else if (const auto* paths = PayloadOf<Paths>(event); paths && type == QvEvent::ConvPaths) {
         // Names that are not valid UTF-8 show their odd bytes as U+FFFD; the folder keeps them.
-        m_sourcePath->setText(DisplayFileName(paths.source));
-        m_destinationPath->setText(DisplayFileName(paths.destination));
-        m_destinationFolder = FolderOfPath(paths.destination);
-        m_fileStart = paths.at;
-    } else if (type == kErrorBoxEvent) {
-        auto* box = new QMessageBox(QMessageBox::Critical, QString(), PayloadOf<QString>(event), QMessageBox::Ok, this);
+        m_sourcePath->setText(DisplayFileName(paths->source));
+        m_destinationPath->setText(DisplayFileName(paths->destination));
+        m_destinationFolder = FolderOfPath(paths->destination);
+        m_fileStart = paths->at;
+    } else if (const auto* text = PayloadOf<QString>(event); text && type == QvEvent::ConvErrorBox) {
+        auto* box = new QMessageBox(QMessageBox::Critical, QString(), *text, QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
-    } else if (type == kRunnerEndedEvent) {
-        RunnerEnded();
-    } else if (type == kJobEndedEvent) {
-        JobEnded(PayloadOf<JobOutcome>(event));
-    } else if (type == kSummaryEvent) {
-        m_summary = PayloadOf<BatchSummary>(event);
+    } else if (const auto* outcome = PayloadOf<JobOutcome>(event); outcome && type == QvEvent::ConvJobEnded) {
+        JobEnded(*outcome);
+    } else if (const auto* summary = PayloadOf<BatchSummary>(event); summary && type == QvEvent::ConvSummary) {
+        m_summary = *summary;
         AppendLogLine(SummaryLine(m_summary), m_summary.Clean() ? LOG_INFO : LOG_ERROR);
     } else {
         return CResizeDlg::event(event);

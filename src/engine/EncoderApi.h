@@ -2,6 +2,11 @@
 // The MP3 encoder library behind a small interface of the classic "be" shape: init a stream,
 // encode chunks, flush, close, then write the Info tag. The engine reaches the encoder only
 // through this interface, so that tests can put a failing encoder in its place.
+//
+// Threads: an interface object has no state of its own that changes and may be used from any
+// thread; an implementation serialises whatever its library shares between streams (setting
+// a stream up, for LAME). A BeStream belongs to the thread that opened it: one job's encoder
+// stage calls every function on it, from InitStream to WriteInfoTag, and destroys it.
 
 #include <QString>
 #include <cstdint>

@@ -213,9 +213,10 @@ void CFileLoader::Join(quint64 generation)
 
 void CFileLoader::customEvent(QEvent* event)
 {
-    if (event->type() != QvEvent::FileListLoad)
+    LoaderMessage* posted = PayloadOf<LoaderMessage>(event);
+    if (event->type() != QvEvent::FileListLoad || !posted)
         return QObject::customEvent(event);
-    LoaderMessage& message = static_cast<LoaderEvent*>(event)->payload();
+    LoaderMessage& message = *posted;
     if (message.kind == LoaderMessage::Kind::Ended)
         Join(message.generation);
     if (message.generation != m_generation || !m_running)

@@ -29,7 +29,7 @@ public:
     explicit CProcessing(QWidget* parent = nullptr);
 
     // Centres the window over its parent, empties its title and shows it once `delay` has
-    // passed, unless StopTimer or Finish comes first.
+    // passed, unless Finish comes first.
     void ShowAfter(std::chrono::milliseconds delay = kShowDelay);
     // The same, shown at once.
     void ShowNow();

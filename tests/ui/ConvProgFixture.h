@@ -88,6 +88,23 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Waits until the window's time fields follow the reports, which they do from a tenth of a
+    // second into the file: sends ten reports of `overall` percent and one second of audio at a
+    // time until the current speed shows. False when they never do.
+    static bool WaitForTimeFields(CConvProg& window, float overall)
+    {
+        ProgressReport report;
+        report.currentPercent = 1.0f;
+        report.overallPercent = overall;
+        report.currentSeconds = 1.0f;
+        return WaitUntil([&] {
+            for (int i = 0; i < 10; ++i)
+                window.OnProgress(report);
+            QCoreApplication::processEvents();
+            return Text(window, 1082) != QStringLiteral("0.00x");
+        });
+    }
+
     QStringList Mp3s() const
     {
         return QDir(m_dir.filePath(QStringLiteral("out"))).entryList({QStringLiteral("*.mp3")}, QDir::Files);

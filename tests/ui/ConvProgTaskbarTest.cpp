@@ -100,7 +100,7 @@ TEST_F(ConvProgTaskbar, EveryStateOfABatchReachesTheDesktop)
         true, false, 0.0));
     ASSERT_TRUE(Expect([&] { Click(*window, 1075); }, true, false));
     ASSERT_TRUE(WaitUntil([&] { return !Text(*window, 1092).isEmpty(); }));
-    QTest::qWait(150); // the taskbar value changes a tenth of a second into the file
+    ASSERT_TRUE(WaitForTimeFields(*window, 0.0f)); // the taskbar value, too, from then on
     EXPECT_TRUE(Expect([&] { Report(*window, 10.0f, 42.0f, 10); }, true, false, 0.42));
 
     // Resumed, it runs to its end: a full bar.

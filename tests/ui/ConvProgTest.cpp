@@ -4,6 +4,7 @@
 #include "Mp3Reader.h"
 #include "ScopedDataHome.h"
 #include "platform/AppIcons.h"
+#include "platform/PostedEvents.h"
 #include "platform/WinColor.h"
 
 #include <QDesktopServices>
@@ -127,7 +128,7 @@ TEST_F(ConvProgTest, ProgressFieldsAndTheirFormats)
     QTest::mouseClick(pause, Qt::LeftButton);
     ASSERT_EQ(pause->text(), QStringLiteral("Resume"));
     ASSERT_TRUE(WaitUntil([&] { return !Text(*window, 1092).isEmpty(); }));
-    QTest::qWait(150); // the slower fields wait for a tenth of a second into the file
+    ASSERT_TRUE(WaitForTimeFields(*window, 0.0f));
 
     Report(*window, 103.7f, 42.0f);
     EXPECT_EQ(Text(*window, 1080), QStringLiteral("100.00%"));
@@ -340,3 +341,16 @@ TEST_F(ConvProgTest, LogNumberingContinuesAfterClearAndAcrossBatches)
 } // namespace
 
 #include "ConvProgTest.moc"
+
+TEST_F(ConvProgTest, AnEventWhosePayloadIsOfAnotherTypeIsIgnored)
+{
+    auto window = Window({0.2});
+    const int rows = Log(*window)->topLevelItemCount();
+    PostedEvent<QString> log(QvEvent::ConvLog, QStringLiteral("stray"));
+    PostedEvent<int> paths(QvEvent::ConvPaths, 1);
+    PostedEvent<int> summary(QvEvent::ConvSummary, 1);
+    for (QEvent* event : std::initializer_list<QEvent*>{&log, &paths, &summary})
+        QCoreApplication::sendEvent(window.get(), event);
+    EXPECT_EQ(Log(*window)->topLevelItemCount(), rows);
+    EXPECT_EQ(Text(*window, 1092), QString());
+}
