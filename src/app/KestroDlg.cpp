@@ -7,12 +7,12 @@
 #include "ViewState.h"
 #include "batch/ConvProg.h"
 #include "batch/ConvertCommand.h"
+#include "engine/SystemFiles.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListStatus.h"
 #include "foldertree/FileTreeCtrl.h"
 #include "platform/AppIcons.h"
 #include "platform/ManualLocation.h"
-#include "platform/PathStatus.h"
 #include "platform/ProfileStore.h"
 #include "reportctrl/ReportCtrl.h"
 #include "widgets/BusyWidget.h"
@@ -216,7 +216,7 @@ void CKestroDlg::RestoreViewState()
 
 void CKestroDlg::OpenStartFolder()
 {
-    if (!m_settings.lastFolder.isEmpty() && PathStatusOf(m_settings.lastFolder).isDirectory &&
+    if (!m_settings.lastFolder.isEmpty() && StatPath(m_settings.lastFolder).kind == FileKind::Folder &&
         m_folderTree->SetSelectedPath(m_settings.lastFolder))
         return;
     m_folderTree->setCurrentIndex(m_folderTree->Model()->ComputerIndex());

@@ -2,6 +2,7 @@
 
 #include "FailedFilesList.h"
 #include "engine/DestinationFile.h"
+#include "engine/Elapsed.h"
 #include "engine/FileNameCodec.h"
 #include "engine/NumberText.h"
 #include "platform/AppIcons.h"
@@ -55,11 +56,6 @@ constexpr int kFailedMinimumRows = 2;
 int g_logCounter = 0;
 unsigned g_progressMessages = 0;
 
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 QString Percent(float value)
 {
     return QString::asprintf("%5.2f%%", double(value));
@@ -67,7 +63,7 @@ QString Percent(float value)
 
 QString Speed(double audioSeconds, double elapsed)
 {
-    return QString::asprintf(" %5.2fx", elapsed > 0 ? audioSeconds / elapsed : 0.0);
+    return QString::asprintf(" %5.2fx", ConversionSpeed(audioSeconds, elapsed));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "FileList.h"
 
 #include "Processing.h"
-#include "platform/PathStatus.h"
+#include "engine/SystemFiles.h"
 #include "platform/SpecialFolders.h"
 #include "reportctrl/ReportCtrl.h"
 #include "widgets/FolderDialog.h"
@@ -91,7 +91,7 @@ CFileList::~CFileList()
 QString CFileList::StartFolder() const
 {
     if (m_startFolder) {
-        if (const QString folder = m_startFolder(); !folder.isEmpty() && PathStatusOf(folder).isDirectory)
+        if (const QString folder = m_startFolder(); !folder.isEmpty() && StatPath(folder).kind == FileKind::Folder)
             return folder;
     }
     return MusicFolder();
@@ -129,14 +129,14 @@ void CFileList::UpdateSettingsStatus(const ConversionSettings& settings)
 
 bool CFileList::IsBusy() const
 {
-    return m_loading || g_listBusy || m_status->IsMuted();
+    return m_loading || m_list->ListBusy() || m_status->IsMuted();
 }
 
 // ---- Triggers -------------------------------------------------------------------------------
 
 void CFileList::LoadTreeFolder(const QString& folder, Qt::KeyboardModifiers modifiers)
 {
-    if (!PathStatusOf(folder).isDirectory)
+    if (StatPath(folder).kind != FileKind::Folder)
         return;
     LoadMode mode;
     mode.replace = !(modifiers & Qt::ShiftModifier);
@@ -168,7 +168,7 @@ void CFileList::AddFolderFromDialog(bool includeSubfolders)
 
 bool CFileList::LoadDroppedPaths(const QStringList& paths)
 {
-    if (m_loading || g_listBusy || paths.isEmpty())
+    if (m_loading || m_list->ListBusy() || paths.isEmpty())
         return false;
     QList<LoadItem> items;
     for (const QString& path : paths)
@@ -185,7 +185,7 @@ void CFileList::CancelLoad()
 {
     if (!m_loading)
         return;
-    g_listBusy = true; // until the load has ended: no drop, conversion or selection update meanwhile
+    m_list->SetListBusy(true); // until the load has ended: no drop, conversion or selection update meanwhile
     m_loader->Cancel();
 }
 
@@ -258,7 +258,8 @@ void CFileList::FinishLoad(bool failed)
 void CFileList::EndLoading()
 {
     m_loading = false;
-    g_listBusy = false; // also after a cancelled load that did not sort
+    if (m_list)
+        m_list->SetListBusy(false); // also after a cancelled load that did not sort
     m_status->SetLoading(false);
     m_processing->Finish();
     m_taskbar.SetState(TaskbarProgress::None);

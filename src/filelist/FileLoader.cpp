@@ -2,7 +2,7 @@
 
 #include "ExtensionTypeTable.h"
 #include "FolderScan.h"
-#include "platform/PathStatus.h"
+#include "engine/SystemFiles.h"
 #include "platform/PostedEvents.h"
 
 #include <QCoreApplication>
@@ -65,14 +65,14 @@ private:
         switch (item.kind) {
         case LoadItem::Kind::Folder: ScanAndAdd(item.path, item.recursive); break;
         case LoadItem::Kind::File:
-            if (PathStatusOf(item.path).isFile)
+            if (StatPath(item.path).kind == FileKind::Regular)
                 Add(item.path);
             break;
         case LoadItem::Kind::Dropped: {
-            const PathStatus status = PathStatusOf(item.path);
-            if (status.isDirectory)
+            const FileKind kind = StatPath(item.path).kind;
+            if (kind == FileKind::Folder)
                 ScanAndAdd(item.path, true);
-            else if (status.isFile && FileTypeForName(item.path.mid(item.path.lastIndexOf(u'/') + 1)) != 0)
+            else if (kind == FileKind::Regular && FileTypeForName(item.path.mid(item.path.lastIndexOf(u'/') + 1)) != 0)
                 Add(item.path);
             // else: gone, or a FIFO, socket or device: skipped.
             break;

@@ -1,8 +1,8 @@
 #include "foldertree/FileTreeCtrl.h"
 
 #include "engine/FileNameCodec.h"
+#include "engine/SystemFiles.h"
 #include "foldertree/FolderTreeDelegate.h"
-#include "platform/PathStatus.h"
 #include "platform/ShellOperations.h"
 #include "platform/SpecialFolders.h"
 #include "widgets/DesktopOpen.h"
@@ -27,8 +27,8 @@ namespace {
 // The device of the folder, or nullopt when it cannot be read (or there is no path).
 std::optional<quint64> DeviceOf(const QString& path)
 {
-    const PathStatus status = PathStatusOf(path);
-    if (!status.exists)
+    const FileStatus status = StatPath(path);
+    if (status.kind == FileKind::Missing)
         return std::nullopt;
     return status.device;
 }
@@ -236,7 +236,7 @@ void CFileTreeCtrl::OnCurrentChanged(const QModelIndex& current, const QModelInd
     }
     const FolderTreeModel::Kind kind = m_model->KindOf(current);
     const QString path = m_model->PathOf(current);
-    if (kind == FolderTreeModel::Kind::Folder && !PathStatusOf(path).exists) {
+    if (kind == FolderTreeModel::Kind::Folder && StatPath(path).kind == FileKind::Missing) {
         // The folder vanished: drop it once this notification is over, and let its parent take
         // the selection (which reports the parent's folder).
         QTimer::singleShot(0, this, [this, item = QPersistentModelIndex(current)] {
@@ -439,7 +439,7 @@ bool CFileTreeCtrl::Delete(const QModelIndex& index, bool permanently)
             Tell(title,
                  QStringLiteral("The folder \"%1\" could not be deleted: %2.").arg(name, ShellErrorText(result)));
         // A folder that is gone after all (deleted meanwhile) still loses its item below.
-        if (PathStatusOf(path, false).exists) {
+        if (NameTaken(path)) {
             if (isExpanded(item))
                 collapse(item); // a partial delete: read what is left on the next expansion
             return false;
@@ -466,7 +466,7 @@ QModelIndex CFileTreeCtrl::CreateFolder(const QModelIndex& parent, QString& name
     if (kind == FolderTreeModel::Kind::Network || kind == FolderTreeModel::Kind::NetworkPlace)
         return {};
     const QString parentPath = m_model->PathOf(parent);
-    if (parentPath.isEmpty() || !PathStatusOf(parentPath).isDirectory)
+    if (parentPath.isEmpty() || StatPath(parentPath).kind != FileKind::Folder)
         return {};
     const ShellResult result = name.isEmpty() ? CreateUniqueFolder(parentPath) : CreateNamedFolder(parentPath, name);
     if (!result.Ok())

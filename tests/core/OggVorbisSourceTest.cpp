@@ -172,6 +172,7 @@ TEST(CommentBudgetTest, PicturesKeptOnlyForAConversionAndWithinTheirLimit)
     EXPECT_EQ(job.Admit("METADATA_BLOCK_PICTURE", 8 * mib), 8 * mib);
     EXPECT_EQ(job.Admit("TITLE", kCommentLimit), kCommentFieldLimit);
     EXPECT_EQ(job.LeftOutFields(), 1u);
-    EXPECT_EQ(job.Notes().first(),
-              QStringLiteral("Picture field COVERART of 10485760 bytes left out: the pictures kept are limited to 48 MiB"));
+    EXPECT_EQ(
+        job.Notes().first(),
+        QStringLiteral("Picture field COVERART of 10485760 bytes left out: the pictures kept are limited to 48 MiB"));
 }

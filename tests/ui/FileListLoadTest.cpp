@@ -44,7 +44,7 @@ void ExpectIdle(FileListHarness& h)
 {
     EXPECT_FALSE(h.fileList->IsLoading());
     EXPECT_FALSE(h.fileList->IsBusy());
-    EXPECT_FALSE(g_listBusy.load());
+    EXPECT_FALSE(h.fileList->List()->ListBusy());
     EXPECT_FALSE(h.fileList->Processing()->isVisible());
     EXPECT_FALSE(h.fileList->Processing()->IsTimerRunning());
     EXPECT_EQ(h.fileList->Loader().ThreadCount(), 0);
@@ -225,7 +225,7 @@ TEST_F(FileListLoadTest, CancelKeepsTheRowsSoFar)
     EXPECT_TRUE(h.fileList->IsLoading());
 
     processing->CancelButton()->click();
-    EXPECT_TRUE(g_listBusy.load()) << "until the load has ended";
+    EXPECT_TRUE(h.fileList->List()->ListBusy()) << "until the load has ended";
     EXPECT_FALSE(processing->isVisible());
     h.gate.Release();
     ASSERT_TRUE(h.WaitForLoad());

@@ -381,19 +381,19 @@ TEST(FileListRows, RecordsBelongToTheirRows)
     std::vector<ProbedRow> batch;
     for (const char* artist : {"Carol", "alice", "Bob"}) {
         AudioFileInfo info;
-        info.artist = QString::fromLatin1(artist);
+        info.tags.artist = QString::fromLatin1(artist);
         info.sampleRate = 44100;
-        batch.push_back(ProbedRow{QStringLiteral("/x/%1.ogg").arg(info.artist), info, {}});
+        batch.push_back(ProbedRow{QStringLiteral("/x/%1.ogg").arg(info.tags.artist), info, {}});
     }
     ASSERT_EQ(rows->AddRows(std::move(batch)), 0);
     ASSERT_TRUE(list.SetHeaderClickable(true));
     list.ClickColumn(FLC_ARTIST);
     EXPECT_EQ(list.CellText(0, FLC_ARTIST), "Bob");
     for (int row = 0; row < list.RowCount(); ++row)
-        EXPECT_EQ(rows->Record(row)->artist, list.CellText(row, FLC_ARTIST)) << row;
+        EXPECT_EQ(rows->Record(row)->tags.artist, list.CellText(row, FLC_ARTIST)) << row;
 
     const AudioFileInfo* first = rows->Record(0);
     rows.reset();
     EXPECT_EQ(list.RowData<AudioFileInfo>(0), first);
-    EXPECT_EQ(list.RowData<AudioFileInfo>(0)->artist, "Bob");
+    EXPECT_EQ(list.RowData<AudioFileInfo>(0)->tags.artist, "Bob");
 }
