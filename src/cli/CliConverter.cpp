@@ -215,7 +215,9 @@ std::vector<CliOption> OptionTable()
              options.settings.outputFolder = AbsolutePath(value);
              return QString();
          }},
-        {S{"s", "same-as-source"}, "Write each MP3 beside its source.", {},
+        {S{"s", "same-as-source"},
+         "Write each MP3 beside its source.",
+         {},
          [](const QString&, const QString&, Options& options) {
              options.settings.sameAsSource = 1;
              return QString();
@@ -238,8 +240,8 @@ std::vector<CliOption> OptionTable()
              options.settings.encodingMode = kEncodingVbr;
              return QString();
          }},
-        {S{"quality"}, "The encoder's algorithm quality: 0 (best, slowest) to 9 (fastest, the default); 5 normal, 2 high.",
-         "n",
+        {S{"quality"},
+         "The encoder's algorithm quality: 0 (best, slowest) to 9 (fastest, the default); 5 normal, 2 high.", "n",
          [](const QString& value, const QString& name, Options& options) {
              const int quality = ParseScale(value);
              if (quality < 0)
@@ -273,7 +275,9 @@ std::vector<CliOption> OptionTable()
              options.settings.id3v2Version = value == QStringLiteral("3") ? kId3v23 : kId3v24;
              return QString();
          }},
-        {S{"r", "recursive"}, "Include the sub-folders of folders.", {},
+        {S{"r", "recursive"},
+         "Include the sub-folders of folders.",
+         {},
          [](const QString&, const QString&, Options& options) {
              options.recursive = true;
              return QString();
@@ -296,7 +300,9 @@ std::vector<CliOption> OptionTable()
              options.settings.namePattern = value;
              return QString();
          }},
-        {S{"keep-time"}, "Give each MP3 its source's modification time.", {},
+        {S{"keep-time"},
+         "Give each MP3 its source's modification time.",
+         {},
          [](const QString&, const QString&, Options& options) {
              options.settings.keepTime = 1;
              return QString();
@@ -309,12 +315,16 @@ std::vector<CliOption> OptionTable()
              options.settings.jobs = count;
              return QString();
          }},
-        {S{"k", "keep-going"}, "Go on with the other files when one fails.", {},
+        {S{"k", "keep-going"},
+         "Go on with the other files when one fails.",
+         {},
          [](const QString&, const QString&, Options& options) {
              options.settings.stopOnError = 0;
              return QString();
          }},
-        {S{"skip-existing"}, "Skip a file whose MP3 exists already, instead of writing \"name (2).mp3\".", {},
+        {S{"skip-existing"},
+         "Skip a file whose MP3 exists already, instead of writing \"name (2).mp3\".",
+         {},
          [](const QString&, const QString&, Options& options) {
              options.settings.ifExists = kIfExistsSkip;
              return QString();
@@ -332,12 +342,16 @@ std::vector<CliOption> OptionTable()
              return problem.isEmpty() ? QString()
                                       : QStringLiteral("cannot write the report to %1: %2").arg(value, problem);
          }},
-        {S{"n", "dry-run"}, "Print each source and the MP3 it would become; convert nothing.", {},
+        {S{"n", "dry-run"},
+         "Print each source and the MP3 it would become; convert nothing.",
+         {},
          [](const QString&, const QString&, Options& options) {
              options.dryRun = true;
              return QString();
          }},
-        {S{"q", "quiet"}, "Print only errors.", {},
+        {S{"q", "quiet"},
+         "Print only errors.",
+         {},
          [](const QString&, const QString&, Options& options) {
              options.quiet = true;
              return QString();
