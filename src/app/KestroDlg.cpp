@@ -1,4 +1,5 @@
 #include "KestroDlg.h"
+#include "widgets/ControlName.h"
 
 #include "AboutDlg.h"
 #include "MainCommands.h"
@@ -113,7 +114,7 @@ CKestroDlg::CKestroDlg(FolderTreeModel::Sources treeSources, QWidget* parent) : 
 
     m_fileList = new CFileList(this);
     m_folderTree = new CFileTreeCtrl(std::move(treeSources), this);
-    m_folderTree->setObjectName(QStringLiteral("idc_1000"));
+    m_folderTree->setObjectName(ControlName(kFolderTreeId));
     m_treeBusy = new CBusyWidget(*m_folderTree);
     m_commands = new CMainCommands(this, *m_fileList);
     m_commands->FillMenuBar(*menuBar());

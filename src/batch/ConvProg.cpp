@@ -10,6 +10,7 @@
 #include "platform/PostedEvents.h"
 #include "platform/ShellOperations.h"
 #include "platform/WinColor.h"
+#include "widgets/ControlName.h"
 #include "widgets/DesktopOpen.h"
 #include "widgets/MessageBoxes.h"
 
@@ -107,7 +108,7 @@ void CConvProg::BuildControls()
     resize(du.X(367), du.Y(273));
 
     auto place = [&](QWidget* w, int id, int x, int y, int width, int height) {
-        w->setObjectName(QStringLiteral("idc_%1").arg(id));
+        w->setObjectName(ControlName(id));
         w->setGeometry(du.ToPixels(x, y, width, height));
         return w;
     };
@@ -147,28 +148,32 @@ void CConvProg::BuildControls()
         return v;
     };
 
-    group(1071, QStringLiteral("Current Progress"), 7, 4, 354, 48);
-    m_currentBar = bar(1073, 14, 20, 339, 10);
-    m_currentDoneValue = field(1076, QStringLiteral("Done:"), 24, 20, 1080, QStringLiteral("0.00%"), 48, 36, 30, 36);
-    m_currentSpeedValue = field(1078, QStringLiteral("Speed:"), 106, 26, 1082, QStringLiteral("0.00x"), 134, 36, 27,
-                                36);
-    m_currentElapsedValue = field(1085, QStringLiteral("Elapsed:"), 191, 28, 1087, QStringLiteral("00:00:00"), 222, 37,
-                                  33, 36);
-    m_currentEtaValue = field(1090, QStringLiteral("ETA:"), 283, 17, 1088, QStringLiteral("00:00:00"), 302, 37, 33, 36);
+    group(kCurrentGroupId, QStringLiteral("Current Progress"), 7, 4, 354, 48);
+    m_currentBar = bar(kCurrentBarId, 14, 20, 339, 10);
+    m_currentDoneValue = field(kCurrentDoneLabelId, QStringLiteral("Done:"), 24, 20, kCurrentDoneId,
+                               QStringLiteral("0.00%"), 48, 36, 30, 36);
+    m_currentSpeedValue = field(kCurrentSpeedLabelId, QStringLiteral("Speed:"), 106, 26, kCurrentSpeedId,
+                                QStringLiteral("0.00x"), 134, 36, 27, 36);
+    m_currentElapsedValue = field(kCurrentElapsedLabelId, QStringLiteral("Elapsed:"), 191, 28, kCurrentElapsedId,
+                                  QStringLiteral("00:00:00"), 222, 37, 33, 36);
+    m_currentEtaValue = field(kCurrentEtaLabelId, QStringLiteral("ETA:"), 283, 17, kCurrentEtaId,
+                              QStringLiteral("00:00:00"), 302, 37, 33, 36);
 
-    group(1072, QStringLiteral("Overall Progress"), 7, 56, 354, 48);
-    m_overallBar = bar(1074, 13, 72, 339, 10);
-    m_overallDoneValue = field(1077, QStringLiteral("Done:"), 24, 20, 1081, QStringLiteral("0.00%"), 48, 88, 30, 88);
-    m_overallSpeedValue = field(1079, QStringLiteral("Speed:"), 106, 26, 1083, QStringLiteral("0.00x"), 134, 88, 27,
-                                88);
-    m_overallElapsedValue = field(1084, QStringLiteral("Elapsed:"), 191, 28, 1086, QStringLiteral("00:00:00"), 222, 89,
-                                  33, 88);
-    m_overallEtaValue = field(1089, QStringLiteral("ETA:"), 283, 17, 1091, QStringLiteral("00:00:00"), 302, 89, 33, 88);
+    group(kOverallGroupId, QStringLiteral("Overall Progress"), 7, 56, 354, 48);
+    m_overallBar = bar(kOverallBarId, 13, 72, 339, 10);
+    m_overallDoneValue = field(kOverallDoneLabelId, QStringLiteral("Done:"), 24, 20, kOverallDoneId,
+                               QStringLiteral("0.00%"), 48, 88, 30, 88);
+    m_overallSpeedValue = field(kOverallSpeedLabelId, QStringLiteral("Speed:"), 106, 26, kOverallSpeedId,
+                                QStringLiteral("0.00x"), 134, 88, 27, 88);
+    m_overallElapsedValue = field(kOverallElapsedLabelId, QStringLiteral("Elapsed:"), 191, 28, kOverallElapsedId,
+                                  QStringLiteral("00:00:00"), 222, 89, 33, 88);
+    m_overallEtaValue = field(kOverallEtaLabelId, QStringLiteral("ETA:"), 283, 17, kOverallEtaId,
+                              QStringLiteral("00:00:00"), 302, 89, 33, 88);
 
-    label(1094, QStringLiteral("Source:"), 9, 110, 34, 10);
-    label(1095, QStringLiteral("Destination:"), 9, 127, 43, 10);
-    m_sourcePath = label(1092, QString(), 62, 110, 298, 10);
-    m_destinationPath = label(1093, QString(), 62, 127, 298, 10);
+    label(kSourceLabelId, QStringLiteral("Source:"), 9, 110, 34, 10);
+    label(kDestinationLabelId, QStringLiteral("Destination:"), 9, 127, 43, 10);
+    m_sourcePath = label(kSourceId, QString(), 62, 110, 298, 10);
+    m_destinationPath = label(kDestinationId, QString(), 62, 127, 298, 10);
     for (QLabel* path : {m_sourcePath, m_destinationPath}) {
         path->setTextInteractionFlags(Qt::TextSelectableByMouse);
         AnchorControl(path, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_KEEP, ANCHOR_KEEP);
@@ -178,10 +183,10 @@ void CConvProg::BuildControls()
     // space through a splitter; neither can be squeezed below a few rows.
     m_logSplitter = new QSplitter(Qt::Vertical, this);
     m_logSplitter->setChildrenCollapsible(false);
-    place(m_logSplitter, 1098, 3, 144, 362, 105);
+    place(m_logSplitter, kLogSplitterId, 3, 144, 362, 105);
     AnchorControl(m_logSplitter, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH);
     m_log = new QTreeWidget(m_logSplitter);
-    m_log->setObjectName(QStringLiteral("idc_1003"));
+    m_log->setObjectName(ControlName(kLogId));
     m_log->setColumnCount(4);
     m_log->setHeaderLabels({QString(), QStringLiteral("#"), QStringLiteral("Time"), QStringLiteral("Description")});
     m_log->setRootIsDecorated(false);
@@ -209,15 +214,15 @@ void CConvProg::BuildControls()
         AnchorControl(b, ANCHOR_CENTRE, ANCHOR_CENTRE, ANCHOR_MOVE, ANCHOR_MOVE);
         return b;
     };
-    m_clearButton = button(1096, QStringLiteral("Clear"), 75);
-    m_pauseButton = button(1075, QStringLiteral("Pause"), 159);
-    m_cancelButton = button(2, QStringLiteral("Cancel"), 243);
+    m_clearButton = button(kClearId, QStringLiteral("Clear"), 75);
+    m_pauseButton = button(kPauseId, QStringLiteral("Pause"), 159);
+    m_cancelButton = button(kCancelId, QStringLiteral("Cancel"), 243);
     connect(m_clearButton, &QPushButton::clicked, m_log, &QTreeWidget::clear);
     connect(m_pauseButton, &QPushButton::clicked, this, &CConvProg::OnPauseButton);
     connect(m_cancelButton, &QPushButton::clicked, this, &CConvProg::OnCancelButton);
 
     m_failedFiles = new FailedFilesList(m_logSplitter);
-    m_failedFiles->setObjectName(QStringLiteral("idc_1097"));
+    m_failedFiles->setObjectName(ControlName(kFailedFilesId));
     m_failedFiles->setMinimumHeight(RowsHeight(*m_failedFiles, kFailedMinimumRows));
     m_failedFiles->hide();
     m_logSplitter->setStretchFactor(0, 2);

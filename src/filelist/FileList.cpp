@@ -1,4 +1,5 @@
 #include "FileList.h"
+#include "widgets/ControlName.h"
 
 #include "Processing.h"
 #include "engine/SystemFiles.h"
@@ -14,9 +15,6 @@
 #include <QMouseEvent>
 
 namespace {
-
-// The list control's id, also its object name ("idc_1003").
-constexpr int kListId = 1003;
 
 QStringList ChooseFiles(QWidget* parent, const QString& startFolder)
 {
@@ -50,7 +48,7 @@ CFileList::CFileList(QWidget* window)
       m_chooseFiles(&ChooseFiles),
       m_chooseFolder(&ChooseFolder)
 {
-    m_list->setObjectName(QStringLiteral("idc_%1").arg(kListId));
+    m_list->setObjectName(ControlName(kListId));
     m_list->SetListExStyle(LES_DOUBLEBUFFER | LES_INFOTIP | LES_HEADERDRAGDROP);
     m_rows->SetUpColumns();
     m_list->SetHeaderClickable(true);

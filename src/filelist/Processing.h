@@ -21,7 +21,7 @@ class CProcessing final : public QDialog {
     Q_OBJECT
 
 public:
-    // Dialog resource and control ids, also the widgets' object names ("idc_3", "idc_1054").
+    // Dialog resource and control ids, also the widgets' object names (ControlName).
     static constexpr int kCancelId = 3;
     static constexpr int kProgressId = 1054;
     static constexpr std::chrono::milliseconds kShowDelay{500};

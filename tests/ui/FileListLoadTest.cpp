@@ -4,6 +4,8 @@
 
 #include "FileListFixture.h"
 #include "batch/ConvertCommand.h"
+#include "filelist/Processing.h"
+#include "widgets/ControlName.h"
 
 #include <QPainter>
 #include <QProgressBar>
@@ -204,7 +206,8 @@ TEST_F(FileListLoadTest, CancelKeepsTheRowsSoFar)
     CProcessing* processing = h.fileList->Processing();
     ASSERT_TRUE(QTest::qWaitFor([&] { return processing->isVisible(); }, 5000));
     EXPECT_EQ(processing->windowTitle(), "Reading  " + folder + "/f3.ogg");
-    EXPECT_EQ(processing->findChild<QProgressBar*>("idc_1054")->maximum(), 0) << "indeterminate";
+    EXPECT_EQ(processing->findChild<QProgressBar*>(ControlName(CProcessing::kProgressId))->maximum(), 0)
+        << "indeterminate";
     {
         QImage shot = h.Window().grab().toImage();
         QPainter painter(&shot);
