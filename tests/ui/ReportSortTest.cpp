@@ -290,14 +290,19 @@ TEST_F(ReportSortTest, EmptyListAndSingleRowStillReportTheSort)
             AddRow(QStringLiteral("only"), 4, QStringLiteral("x"), &info);
         m_ctrl.SetSortKeys({{4, 0}});
         bool busyWhileRepainting = false;
-        const QMetaObject::Connection watch = QObject::connect(m_ctrl.Model(), &QAbstractItemModel::dataChanged,
-                                                               [&] { busyWhileRepainting = m_ctrl.ListBusy(); });
+        bool otherListBusy = false; // the flag is the sorted list's own
+        const CReportCtrl other;
+        const QMetaObject::Connection watch = QObject::connect(m_ctrl.Model(), &QAbstractItemModel::dataChanged, [&] {
+            busyWhileRepainting = m_ctrl.ListBusy();
+            otherListBusy = otherListBusy || other.ListBusy();
+        });
         QSignalSpy sorted(&m_ctrl, &CReportCtrl::sorted);
         EXPECT_TRUE(m_ctrl.SortRows(0, m_ctrl.RowCount() - 1, true));
         QObject::disconnect(watch);
         EXPECT_FALSE(m_ctrl.ListBusy());
         EXPECT_EQ(busyWhileRepainting, rows == 1); // an empty list has nothing to repaint
-        EXPECT_EQ(sorted.count(), 0);              // queued
+        EXPECT_FALSE(otherListBusy);
+        EXPECT_EQ(sorted.count(), 0); // queued
         ASSERT_TRUE(sorted.wait(1000));
         EXPECT_EQ(sorted.at(0).at(0).toInt(), 4);
         EXPECT_FALSE(sorted.at(0).at(1).toBool());
