@@ -51,8 +51,9 @@ std::vector<ProbedRow> Replicate(const std::vector<ProbedRow>& probed)
         const ProbedRow& source = probed[std::size_t(i) % probed.size()];
         ProbedRow row{QStringLiteral("/music/folder%1/track%2.ogg").arg(i / 250).arg(i, 5, 10, QLatin1Char('0')),
                       source.info, source.lastModified};
-        for (QString* text : {&row.info.artist, &row.info.albumArtist, &row.info.album, &row.info.track,
-                              &row.info.title, &row.info.genre, &row.info.date, &row.info.comment})
+        for (QString* text :
+             {&row.info.tags.artist, &row.info.tags.albumArtist, &row.info.tags.album, &row.info.tags.track,
+              &row.info.tags.title, &row.info.tags.genre, &row.info.tags.date, &row.info.tags.comment})
             *text = DeepCopy(*text);
         rows.push_back(std::move(row));
     }

@@ -127,7 +127,7 @@ int main(int argc, char** argv)
         double cpu = ThreadCpuSeconds();
         for (const QString& path : paths) {
             const AudioFileInfo info = ProbeFile(path);
-            sink += info.bitrateKbps + info.title.size();
+            sink += info.bitrateKbps + info.tags.title.size();
         }
         const double probe = ThreadCpuSeconds() - cpu;
         const double probeWall = timer.nsecsElapsed() / 1e9;

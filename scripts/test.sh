@@ -13,8 +13,8 @@ echo "== formatting (clang-format)"
 find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
 
 build_and_test() {
-  echo "== $1: configure and build (warnings are errors)"
-  cmake --preset "$1" -DQV_WERROR=ON >/dev/null
+  echo "== $1: configure and build (warnings are errors: the presets set QV_WERROR)"
+  cmake --preset "$1" >/dev/null
   cmake --build --preset "$1"
   echo "== $1: test"
   ctest --preset "$1" --parallel 2 --timeout 600

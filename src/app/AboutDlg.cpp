@@ -1,4 +1,5 @@
 #include "AboutDlg.h"
+#include "widgets/ControlName.h"
 
 #include "MainCommands.h"
 #include "platform/AppIcons.h"
@@ -35,7 +36,7 @@ void CAboutDlg::BuildControls()
 
     auto place = [&](QWidget* widget, int id, int x, int y, int width, int height) {
         if (id != 0)
-            widget->setObjectName(QStringLiteral("idc_%1").arg(id));
+            widget->setObjectName(ControlName(id));
         widget->setGeometry(du.ToPixels(x, y, width, height));
     };
     // A static text; the table's widths fit the original font, so a wider text widens its place.
@@ -72,9 +73,9 @@ void CAboutDlg::BuildControls()
     label(QStringLiteral("Quillvane"), 68, 8, 74, 13, Qt::AlignLeft | Qt::AlignVCenter);
     separator(7, 27, 197);
     label(tr("Homepage:"), 20, 33, 37, 12);
-    m_homepageLink = link(1141, QStringLiteral("www.example.com/quillvane"), kHomepageAddress, 71, 33, 77, 12);
+    m_homepageLink = link(kHomepageId, QStringLiteral("www.example.com/quillvane"), kHomepageAddress, 71, 33, 77, 12);
     label(tr("Support:"), 20, 51, 37, 12);
-    m_supportLink = link(1142, QStringLiteral("support@example.com"), kSupportMailAddress, 71, 51, 95, 12);
+    m_supportLink = link(kSupportId, QStringLiteral("support@example.com"), kSupportMailAddress, 71, 51, 95, 12);
     separator(7, 68, 197);
 
     // The version and the maker, in the free space above OK.
@@ -84,7 +85,7 @@ void CAboutDlg::BuildControls()
     label(QStringLiteral("Tessaloom Corporation"), 20, 92, 172, 10);
 
     auto* ok = new QPushButton(tr("OK"), this);
-    place(ok, 1, 82, 127, 48, 14);
+    place(ok, kOkId, 82, 127, 48, 14);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     ok->setFocus();

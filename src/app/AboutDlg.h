@@ -20,6 +20,13 @@ class CAboutDlg : public QDialog {
     Q_OBJECT
 
 public:
+    // The dialog's control ids, also the widgets' object names (ControlName).
+    enum ControlId : int {
+        kOkId = 1,
+        kHomepageId = 1141,
+        kSupportId = 1142,
+    };
+
     explicit CAboutDlg(QWidget* parent = nullptr);
 
     CHyperLink* HomepageLink() const { return m_homepageLink; }

@@ -1,4 +1,5 @@
 #include "KestroDlg.h"
+#include "widgets/ControlName.h"
 
 #include "AboutDlg.h"
 #include "MainCommands.h"
@@ -7,12 +8,12 @@
 #include "ViewState.h"
 #include "batch/ConvProg.h"
 #include "batch/ConvertCommand.h"
+#include "engine/SystemFiles.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListStatus.h"
 #include "foldertree/FileTreeCtrl.h"
 #include "platform/AppIcons.h"
 #include "platform/ManualLocation.h"
-#include "platform/PathStatus.h"
 #include "platform/ProfileStore.h"
 #include "reportctrl/ReportCtrl.h"
 #include "widgets/BusyWidget.h"
@@ -114,7 +115,7 @@ CKestroDlg::CKestroDlg(FolderTreeModel::Sources treeSources, QWidget* parent) : 
 
     m_fileList = new CFileList(this);
     m_folderTree = new CFileTreeCtrl(std::move(treeSources), this);
-    m_folderTree->setObjectName(QStringLiteral("idc_1000"));
+    m_folderTree->setObjectName(ControlName(kFolderTreeId));
     m_folderTree->setAccessibleName(tr("Folders"));
     m_folderTree->setAccessibleDescription(
         tr("Lists the Ogg files of the chosen folder; Shift adds them to the list, Ctrl takes its sub-folders too"));
@@ -229,7 +230,7 @@ void CKestroDlg::RestoreViewState()
 
 void CKestroDlg::OpenStartFolder()
 {
-    if (!m_settings.lastFolder.isEmpty() && PathStatusOf(m_settings.lastFolder).isDirectory &&
+    if (!m_settings.lastFolder.isEmpty() && StatPath(m_settings.lastFolder).kind == FileKind::Folder &&
         m_folderTree->SetSelectedPath(m_settings.lastFolder))
         return;
     m_folderTree->setCurrentIndex(m_folderTree->Model()->ComputerIndex());

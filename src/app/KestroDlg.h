@@ -47,6 +47,7 @@ public:
     static constexpr const char* kPlacementSection = "Position";
     static constexpr const char* kPlacementEntry = "{08498238-9FCE-4F3C-861C-BE77C5E25FD5}";
     static constexpr int kSplitterId = 103;
+    static constexpr int kFolderTreeId = 1000; // the folder tree control, by its object name (ControlName)
     static constexpr int kLeftMinimum = 100;
     static constexpr int kRightMinimum = 150;
 

@@ -1,4 +1,5 @@
 #include "Option.h"
+#include "widgets/ControlName.h"
 
 #include "SettingsStore.h"
 #include "batch/NamePattern.h"
@@ -41,7 +42,7 @@ std::optional<QString> RunFolderChooser(QWidget* parent, const QString& start)
 template <typename Widget>
 Widget* Named(Widget* widget, int id)
 {
-    widget->setObjectName(QStringLiteral("idc_%1").arg(id));
+    widget->setObjectName(ControlName(id));
     return widget;
 }
 
@@ -137,15 +138,15 @@ COption::COption(ConversionSettings& settings, const QString& settingsFile, QWid
 void COption::BuildControls()
 {
     auto* output = new QGroupBox(tr("Output Folder"));
-    m_sameAsSource = Named(new QRadioButton(tr("Same As Source"), output), 1080);
-    m_saveFilesTo = Named(new QRadioButton(tr("Save Files to"), output), 1081);
+    m_sameAsSource = Named(new QRadioButton(tr("Same As Source"), output), kSameAsSourceId);
+    m_saveFilesTo = Named(new QRadioButton(tr("Save Files to"), output), kSaveFilesToId);
     m_outputChoice = new QButtonGroup(this);
     m_outputChoice->addButton(m_sameAsSource);
     m_outputChoice->addButton(m_saveFilesTo);
-    m_folder = Named(new QLineEdit(output), 1012);
+    m_folder = Named(new QLineEdit(output), kFolderId);
     m_folder->setReadOnly(true);
     m_folder->setMinimumWidth(fontMetrics().averageCharWidth() * 44);
-    m_browse = Named(new QPushButton(QStringLiteral("..."), output), 1047);
+    m_browse = Named(new QPushButton(QStringLiteral("..."), output), kBrowseId);
     m_browse->setFixedWidth(m_browse->sizeHint().height() * 2);
     connect(m_sameAsSource, &QRadioButton::toggled, this, [this](bool on) { m_browse->setEnabled(!on); });
     connect(m_browse, &QPushButton::clicked, this, &COption::ChooseFolder);
@@ -156,7 +157,7 @@ void COption::BuildControls()
     folderRow->addWidget(m_saveFilesTo);
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(m_browse);
-    m_keepFolders = Named(new QCheckBox(tr("Keep the sub-folders of loaded folders"), output), 1120);
+    m_keepFolders = Named(new QCheckBox(tr("Keep the sub-folders of loaded folders"), output), kKeepFoldersId);
     m_keepFolders->setToolTip(
         tr("Each MP3 goes into the same sub-folder of the output folder as its "
            "source has below the folder that was loaded."));
@@ -167,29 +168,29 @@ void COption::BuildControls()
     outputLayout->addWidget(m_keepFolders);
 
     auto* encoder = new QGroupBox(tr("Encoder Settings"));
-    auto* firstLabel = Named(new QLabel(tr("Sampling Frequency:"), encoder), 1084);
-    m_secondLabel = Named(new QLabel(tr("Bitrate:"), encoder), 1085);
-    m_thirdLabel = Named(new QLabel(tr("Channel Mode:"), encoder), 1086);
-    m_frequency = Named(new QComboBox(encoder), 1088);
-    m_channelMode = Named(new QComboBox(encoder), 1089);
-    m_bitrate = Named(new QComboBox(encoder), 1090);
-    m_note = Named(new QLabel(encoder), 1091);
+    auto* firstLabel = Named(new QLabel(tr("Sampling Frequency:"), encoder), kFirstLabelId);
+    m_secondLabel = Named(new QLabel(tr("Bitrate:"), encoder), kSecondLabelId);
+    m_thirdLabel = Named(new QLabel(tr("Channel Mode:"), encoder), kThirdLabelId);
+    m_frequency = Named(new QComboBox(encoder), kFrequencyId);
+    m_channelMode = Named(new QComboBox(encoder), kChannelModeId);
+    m_bitrate = Named(new QComboBox(encoder), kBitrateId);
+    m_note = Named(new QLabel(encoder), kNoteId);
     m_note->setWordWrap(true);
     auto* form = new QFormLayout(encoder);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     // Constant bit rate at the rate below, or VBR at the quality beside it.
-    m_cbr = Named(new QRadioButton(tr("CBR"), encoder), 1110);
-    m_vbr = Named(new QRadioButton(tr("VBR"), encoder), 1111);
-    m_vbrQuality = Named(new QComboBox(encoder), 1112);
+    m_cbr = Named(new QRadioButton(tr("CBR"), encoder), kCbrId);
+    m_vbr = Named(new QRadioButton(tr("VBR"), encoder), kVbrId);
+    m_vbrQuality = Named(new QComboBox(encoder), kVbrQualityId);
     m_vbrQuality->addItems(VbrQualityItems());
     auto* modeRow = new QHBoxLayout;
     modeRow->addWidget(m_cbr);
     modeRow->addWidget(m_vbr);
     modeRow->addWidget(m_vbrQuality, 1);
-    m_quality = Named(new QComboBox(encoder), 1113);
+    m_quality = Named(new QComboBox(encoder), kQualityId);
     m_quality->setToolTip(tr("How hard the encoder works: Fast is the quickest, High sounds best."));
-    auto* modeLabel = Named(new QLabel(tr("Bit Rate Mode:"), encoder), 1114);
-    auto* qualityLabel = Named(new QLabel(tr("Encoder Quality:"), encoder), 1115);
+    auto* modeLabel = Named(new QLabel(tr("Bit Rate Mode:"), encoder), kBitRateModeLabelId);
+    auto* qualityLabel = Named(new QLabel(tr("Encoder Quality:"), encoder), kQualityLabelId);
     form->addRow(firstLabel, m_frequency);
     form->addRow(m_secondLabel, m_channelMode);
     form->addRow(modeLabel, modeRow);
@@ -221,29 +222,29 @@ void COption::BuildControls()
     connect(m_vbr, &QRadioButton::toggled, this, &COption::UpdateEncodingControls);
 
     auto* batch = new QGroupBox(tr("Batch"));
-    m_jobs = Named(new QSpinBox(batch), 1100);
+    m_jobs = Named(new QSpinBox(batch), kJobsId);
     m_jobs->setRange(0, kMaxJobs);
     m_jobs->setSpecialValueText(tr("Automatic"));
     m_jobs->setToolTip(tr("Automatic converts one file per processor core."));
     auto* jobsRow = new QHBoxLayout;
     //: Before the number of files: "Convert [n] files at once".
-    jobsRow->addWidget(Named(new QLabel(tr("Convert"), batch), 1101));
+    jobsRow->addWidget(Named(new QLabel(tr("Convert"), batch), kJobsLabelId));
     jobsRow->addWidget(m_jobs);
     //: After the number of files: "Convert [n] files at once".
-    jobsRow->addWidget(Named(new QLabel(tr("files at once"), batch), 1102));
+    jobsRow->addWidget(Named(new QLabel(tr("files at once"), batch), kJobsUnitLabelId));
     jobsRow->addStretch(1);
     SetAccessibleName(m_jobs, tr("Files converted at once"));
-    m_stopOnError = Named(new QCheckBox(tr("Stop the batch when a file fails"), batch), 1103);
-    m_skipExisting = Named(new QCheckBox(tr("Skip files whose MP3 exists already"), batch), 1104);
+    m_stopOnError = Named(new QCheckBox(tr("Stop the batch when a file fails"), batch), kStopOnErrorId);
+    m_skipExisting = Named(new QCheckBox(tr("Skip files whose MP3 exists already"), batch), kSkipExistingId);
     auto* batchLayout = new QVBoxLayout(batch);
     batchLayout->addLayout(jobsRow);
     batchLayout->addWidget(m_stopOnError);
     batchLayout->addWidget(m_skipExisting);
 
     auto* buttons = new QDialogButtonBox(this);
-    auto* reset = Named(buttons->addButton(tr("Reset"), QDialogButtonBox::ResetRole), 3);
-    auto* ok = Named(buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole), 1);
-    Named(buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole), 2);
+    auto* reset = Named(buttons->addButton(tr("Reset"), QDialogButtonBox::ResetRole), kResetId);
+    auto* ok = Named(buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole), kOkId);
+    Named(buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole), kCancelId);
     ok->setDefault(true);
     connect(reset, &QPushButton::clicked, this, &COption::Reset);
     connect(buttons, &QDialogButtonBox::accepted, this, &COption::accept);
@@ -252,7 +253,7 @@ void COption::BuildControls()
     // Two pages: where the files go and how they are encoded, then how they are named and
     // tagged and how a batch runs. The pages scroll above the buttons when the screen is too
     // small for them.
-    auto* pages = Named(new QTabWidget(this), 1140);
+    auto* pages = Named(new QTabWidget(this), kPagesId);
     SetAccessibleName(pages, tr("Option pages"));
     pages->addTab(Page({output, encoder}), tr("Conversion"));
     pages->addTab(Page({BuildOutputFilesGroup(), BuildTagsGroup(), batch}), tr("Files, Tags and Batch"));
@@ -272,13 +273,13 @@ QWidget* COption::Page(const std::initializer_list<QWidget*>& groups)
 QWidget* COption::BuildTagsGroup()
 {
     auto* tags = new QGroupBox(tr("Tags"), this);
-    m_id3v2Version = Named(new QComboBox(tags), 1130);
+    m_id3v2Version = Named(new QComboBox(tags), kId3v2VersionId);
     m_id3v2Version->addItem(tr("ID3v2.4 (recommended)"), kId3v24);
     m_id3v2Version->addItem(tr("ID3v2.3 (older players and car stereos)"), kId3v23);
     m_id3v2Version->setToolTip(
         tr("Every field of the Vorbis comment, the pictures and ReplayGain go into this tag.\n"
            "ID3v2.3 joins several values of a field with \"/\"."));
-    auto* label = Named(new QLabel(tr("ID3v2 version:"), tags), 1131);
+    auto* label = Named(new QLabel(tr("ID3v2 version:"), tags), kId3v2VersionLabelId);
     label->setBuddy(m_id3v2Version);
     SetAccessibleName(m_id3v2Version, tr("ID3v2 version"));
     auto* row = new QHBoxLayout(tags);
@@ -290,11 +291,11 @@ QWidget* COption::BuildTagsGroup()
 QWidget* COption::BuildOutputFilesGroup()
 {
     auto* group = new QGroupBox(tr("Output Files"), this);
-    m_namePattern = Named(new QLineEdit(group), 1121);
+    m_namePattern = Named(new QLineEdit(group), kNamePatternId);
     m_namePattern->setPlaceholderText(tr("the source's name"));
     m_namePattern->setToolTip(
         tr("Fields: %1. A \"/\" makes a sub-folder.").arg(NamePatternFields().join(QStringLiteral(" "))));
-    auto* fields = Named(new QToolButton(group), 1124);
+    auto* fields = Named(new QToolButton(group), kNameFieldsId);
     fields->setText(QStringLiteral("{ }"));
     fields->setToolTip(tr("Insert a field"));
     fields->setPopupMode(QToolButton::InstantPopup);
@@ -304,18 +305,18 @@ QWidget* COption::BuildOutputFilesGroup()
     fields->setMenu(menu);
     SetAccessibleName(fields, tr("Insert a field"));
     SetAccessibleName(m_namePattern, tr("File names"));
-    m_nameExample = Named(new QLabel(group), 1122);
+    m_nameExample = Named(new QLabel(group), kNameExampleId);
     m_nameExample->setTextFormat(Qt::PlainText);
     m_nameExample->setWordWrap(true);
     connect(m_namePattern, &QLineEdit::textChanged, this, &COption::UpdateNameExample);
-    m_keepTime = Named(new QCheckBox(tr("Give each MP3 its source's modification time"), group), 1123);
+    m_keepTime = Named(new QCheckBox(tr("Give each MP3 its source's modification time"), group), kKeepTimeId);
 
     auto* patternRow = new QHBoxLayout;
     patternRow->addWidget(m_namePattern, 1);
     patternRow->addWidget(fields);
     auto* form = new QFormLayout(group);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    auto* namesLabel = Named(new QLabel(tr("File Names:"), group), 1125);
+    auto* namesLabel = Named(new QLabel(tr("File Names:"), group), kNamePatternLabelId);
     namesLabel->setBuddy(m_namePattern);
     form->addRow(namesLabel, patternRow);
     form->addRow(QString(), m_nameExample);

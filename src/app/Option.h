@@ -32,6 +32,44 @@ class COption : public QDialog {
     Q_OBJECT
 
 public:
+    // The dialog's control ids, also the widgets' object names (ControlName).
+    enum ControlId : int {
+        kOkId = 1,
+        kCancelId = 2,
+        kResetId = 3,
+        kFolderId = 1012,
+        kBrowseId = 1047,
+        kSameAsSourceId = 1080,
+        kSaveFilesToId = 1081,
+        kFirstLabelId = 1084,
+        kSecondLabelId = 1085,
+        kThirdLabelId = 1086,
+        kFrequencyId = 1088,
+        kChannelModeId = 1089,
+        kBitrateId = 1090,
+        kNoteId = 1091,
+        kJobsId = 1100,
+        kJobsLabelId = 1101,
+        kJobsUnitLabelId = 1102,
+        kStopOnErrorId = 1103,
+        kSkipExistingId = 1104,
+        kCbrId = 1110,
+        kVbrId = 1111,
+        kVbrQualityId = 1112,
+        kQualityId = 1113,
+        kBitRateModeLabelId = 1114,
+        kQualityLabelId = 1115,
+        kKeepFoldersId = 1120,
+        kNamePatternId = 1121,
+        kNameExampleId = 1122,
+        kKeepTimeId = 1123,
+        kNameFieldsId = 1124,
+        kNamePatternLabelId = 1125,
+        kId3v2VersionId = 1130,
+        kId3v2VersionLabelId = 1131,
+        kPagesId = 1140,
+    };
+
     // Item texts of the three lists, in index order (the index is the stored value), in the
     // language of the installed translators.
     static QStringList FrequencyItems();

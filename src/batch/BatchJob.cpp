@@ -2,6 +2,7 @@
 
 #include "engine/ConversionJob.h"
 #include "engine/DestinationFile.h"
+#include "engine/Elapsed.h"
 #include "engine/JobContext.h"
 #include "engine/LameEncoderApi.h"
 #include "engine/ReservedDestination.h"
@@ -13,14 +14,6 @@
 #include <cerrno>
 
 namespace {
-
-const QString kSeparator(99, u'-');
-
-// Audio seconds per wall-clock second; 0 before any time has passed.
-double Speed(double audioSeconds, double elapsed)
-{
-    return elapsed > 0 ? audioSeconds / elapsed : 0.0;
-}
 
 } // namespace
 
@@ -52,14 +45,14 @@ BatchJob::BatchJob(BatchState& batch, const CConversionTask& task, int index, in
 {
     m_outcome.index = index;
     m_outcome.source = task.sourcePath;
-    Info(kSeparator);
+    Info(LogSeparator());
     if (!batch.Parallel())
         batch.outlet.OnTitle(QCoreApplication::translate("BatchRunner", "Converting %1/%2").arg(index + 1).arg(count));
 }
 
 double BatchJob::SecondsSinceStart() const
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+    return SecondsSince(m_start);
 }
 
 void BatchJob::FailBeforeStart(const QString& line)
@@ -158,7 +151,7 @@ void BatchJob::Convert()
         m_outcome.destination = m_output->FinalPath();
         Info(QStringLiteral("Time elapsed %1 secs, speed %2x.")
                  .arg(FormatSeconds(m_outcome.workSeconds),
-                      FormatSeconds(Speed(m_outcome.audioSeconds, m_outcome.workSeconds))));
+                      FormatSeconds(ConversionSpeed(m_outcome.audioSeconds, m_outcome.workSeconds))));
         Info(QStringLiteral("Converting status: OK."));
         return;
     }

@@ -1,6 +1,7 @@
 #include "BatchReport.h"
 
 #include "engine/DestinationFile.h"
+#include "engine/Elapsed.h"
 #include "engine/FileNameCodec.h"
 #include "engine/NumberText.h"
 #include "engine/SystemFiles.h"
@@ -83,7 +84,7 @@ QByteArray BatchReportJson(const std::vector<JobOutcome>& files, const BatchSumm
     json += ", \"not_started\": " + QByteArray::number(summary.notStarted);
     json += ", \"seconds\": " + JsonNumber(summary.seconds);
     json += ", \"audio_seconds\": " + JsonMilliseconds(audioMs);
-    json += ", \"speed\": " + JsonNumber(summary.seconds > 0 ? double(audioMs) / 1000.0 / summary.seconds : 0.0);
+    json += ", \"speed\": " + JsonNumber(ConversionSpeed(double(audioMs) / 1000.0, summary.seconds));
     return json + "}\n}\n";
 }
 

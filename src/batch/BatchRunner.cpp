@@ -1,6 +1,8 @@
 #include "BatchRunner.h"
 
 #include "BatchJob.h"
+#include "engine/Elapsed.h"
+#include "engine/JobLog.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -12,13 +14,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-const QString kSeparator(99, u'-');
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // What the runner's threads share while they work through a batch.
 // Threads: every job thread; m_next under m_dispatch, m_ended under m_blocks, m_names and
@@ -145,9 +140,9 @@ bool BatchRunnerMain(BatchState& batch, const std::vector<CConversionTask>& task
         batch.outlet.OnProgress(report);
     }
     if (finished && count > 1) {
-        Info(batch, kSeparator);
+        Info(batch, LogSeparator());
         Info(batch, QStringLiteral("Total time elapsed %1 secs, overall speed %2x.")
-                        .arg(FormatSeconds(elapsed), FormatSeconds(elapsed > 0 ? audioSeconds / elapsed : 0.0)));
+                        .arg(FormatSeconds(elapsed), FormatSeconds(ConversionSpeed(audioSeconds, elapsed))));
     }
     batch.outlet.OnSummary(summary);
     if (finished)

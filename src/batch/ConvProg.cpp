@@ -2,6 +2,7 @@
 
 #include "FailedFilesList.h"
 #include "engine/DestinationFile.h"
+#include "engine/Elapsed.h"
 #include "engine/FileNameCodec.h"
 #include "engine/NumberText.h"
 #include "platform/AppIcons.h"
@@ -9,6 +10,7 @@
 #include "platform/PostedEvents.h"
 #include "platform/ShellOperations.h"
 #include "platform/WinColor.h"
+#include "widgets/ControlName.h"
 #include "widgets/DesktopOpen.h"
 #include "widgets/MessageBoxes.h"
 
@@ -31,15 +33,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Events of this window beyond the batch messages.
-const QEvent::Type kErrorBoxEvent = QEvent::Type(QvEvent::kUserBase + 110);
-const QEvent::Type kBatchStartedEvent = QEvent::Type(QvEvent::kUserBase + 111);
-const QEvent::Type kTitleEvent = QEvent::Type(QvEvent::kUserBase + 112);
-const QEvent::Type kPathsEvent = QEvent::Type(QvEvent::kUserBase + 113);
-const QEvent::Type kRunnerEndedEvent = QEvent::Type(QvEvent::kUserBase + 114);
-const QEvent::Type kJobEndedEvent = QEvent::Type(QvEvent::kUserBase + 115);
-const QEvent::Type kSummaryEvent = QEvent::Type(QvEvent::kUserBase + 116);
 
 struct LogLine {
     QString text;
@@ -64,11 +57,6 @@ constexpr int kFailedMinimumRows = 2;
 int g_logCounter = 0;
 unsigned g_progressMessages = 0;
 
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 QString Percent(float value)
 {
     return QString::asprintf("%5.2f%%", double(value));
@@ -76,7 +64,7 @@ QString Percent(float value)
 
 QString Speed(double audioSeconds, double elapsed)
 {
-    return QString::asprintf(" %5.2fx", elapsed > 0 ? audioSeconds / elapsed : 0.0);
+    return QString::asprintf(" %5.2fx", ConversionSpeed(audioSeconds, elapsed));
 }
 
 } // namespace
@@ -120,7 +108,7 @@ void CConvProg::BuildControls()
     resize(du.X(367), du.Y(273));
 
     auto place = [&](QWidget* w, int id, int x, int y, int width, int height) {
-        w->setObjectName(QStringLiteral("idc_%1").arg(id));
+        w->setObjectName(ControlName(id));
         w->setGeometry(du.ToPixels(x, y, width, height));
         return w;
     };
@@ -160,26 +148,34 @@ void CConvProg::BuildControls()
         return v;
     };
 
-    group(1071, tr("Current Progress"), 7, 4, 354, 48);
-    m_currentBar = bar(1073, 14, 20, 339, 10);
-    m_currentDoneValue = field(1076, tr("Done:"), 24, 20, 1080, QStringLiteral("0.00%"), 48, 36, 30, 36);
-    m_currentSpeedValue = field(1078, tr("Speed:"), 106, 26, 1082, QStringLiteral("0.00x"), 134, 36, 27, 36);
-    m_currentElapsedValue = field(1085, tr("Elapsed:"), 191, 28, 1087, QStringLiteral("00:00:00"), 222, 37, 33, 36);
-    m_currentEtaValue = field(1090, tr("ETA:"), 283, 17, 1088, QStringLiteral("00:00:00"), 302, 37, 33, 36);
+    group(kCurrentGroupId, tr("Current Progress"), 7, 4, 354, 48);
+    m_currentBar = bar(kCurrentBarId, 14, 20, 339, 10);
+    m_currentDoneValue = field(kCurrentDoneLabelId, tr("Done:"), 24, 20, kCurrentDoneId, QStringLiteral("0.00%"), 48,
+                               36, 30, 36);
+    m_currentSpeedValue = field(kCurrentSpeedLabelId, tr("Speed:"), 106, 26, kCurrentSpeedId, QStringLiteral("0.00x"),
+                                134, 36, 27, 36);
+    m_currentElapsedValue = field(kCurrentElapsedLabelId, tr("Elapsed:"), 191, 28, kCurrentElapsedId,
+                                  QStringLiteral("00:00:00"), 222, 37, 33, 36);
+    m_currentEtaValue = field(kCurrentEtaLabelId, tr("ETA:"), 283, 17, kCurrentEtaId, QStringLiteral("00:00:00"), 302,
+                              37, 33, 36);
 
-    group(1072, tr("Overall Progress"), 7, 56, 354, 48);
-    m_overallBar = bar(1074, 13, 72, 339, 10);
-    m_overallDoneValue = field(1077, tr("Done:"), 24, 20, 1081, QStringLiteral("0.00%"), 48, 88, 30, 88);
-    m_overallSpeedValue = field(1079, tr("Speed:"), 106, 26, 1083, QStringLiteral("0.00x"), 134, 88, 27, 88);
-    m_overallElapsedValue = field(1084, tr("Elapsed:"), 191, 28, 1086, QStringLiteral("00:00:00"), 222, 89, 33, 88);
+    group(kOverallGroupId, tr("Overall Progress"), 7, 56, 354, 48);
+    m_overallBar = bar(kOverallBarId, 13, 72, 339, 10);
+    m_overallDoneValue = field(kOverallDoneLabelId, tr("Done:"), 24, 20, kOverallDoneId, QStringLiteral("0.00%"), 48,
+                               88, 30, 88);
+    m_overallSpeedValue = field(kOverallSpeedLabelId, tr("Speed:"), 106, 26, kOverallSpeedId, QStringLiteral("0.00x"),
+                                134, 88, 27, 88);
+    m_overallElapsedValue = field(kOverallElapsedLabelId, tr("Elapsed:"), 191, 28, kOverallElapsedId,
+                                  QStringLiteral("00:00:00"), 222, 89, 33, 88);
+    m_overallEtaValue = field(kOverallEtaLabelId, tr("ETA:"), 283, 17, kOverallEtaId, QStringLiteral("00:00:00"), 302,
+                              89, 33, 88);
     m_currentBar->setAccessibleName(tr("Current progress"));
     m_overallBar->setAccessibleName(tr("Overall progress"));
-    m_overallEtaValue = field(1089, tr("ETA:"), 283, 17, 1091, QStringLiteral("00:00:00"), 302, 89, 33, 88);
 
-    QLabel* sourceLabel = label(1094, tr("Source:"), 9, 110, 34, 10);
-    QLabel* destinationLabel = label(1095, tr("Destination:"), 9, 127, 43, 10);
-    m_sourcePath = label(1092, QString(), 62, 110, 298, 10);
-    m_destinationPath = label(1093, QString(), 62, 127, 298, 10);
+    QLabel* sourceLabel = label(kSourceLabelId, tr("Source:"), 9, 110, 34, 10);
+    QLabel* destinationLabel = label(kDestinationLabelId, tr("Destination:"), 9, 127, 43, 10);
+    m_sourcePath = label(kSourceId, QString(), 62, 110, 298, 10);
+    m_destinationPath = label(kDestinationId, QString(), 62, 127, 298, 10);
     sourceLabel->setBuddy(m_sourcePath); // a screen reader reads the path with its caption
     destinationLabel->setBuddy(m_destinationPath);
     for (QLabel* path : {m_sourcePath, m_destinationPath}) {
@@ -191,10 +187,10 @@ void CConvProg::BuildControls()
     // space through a splitter; neither can be squeezed below a few rows.
     m_logSplitter = new QSplitter(Qt::Vertical, this);
     m_logSplitter->setChildrenCollapsible(false);
-    place(m_logSplitter, 1098, 3, 144, 362, 105);
+    place(m_logSplitter, kLogSplitterId, 3, 144, 362, 105);
     AnchorControl(m_logSplitter, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH);
     m_log = new QTreeWidget(m_logSplitter);
-    m_log->setObjectName(QStringLiteral("idc_1003"));
+    m_log->setObjectName(ControlName(kLogId));
     m_log->setAccessibleName(tr("Log"));
     m_log->setColumnCount(4);
     m_log->setHeaderLabels({QString(), QStringLiteral("#"), tr("Time"), tr("Description")});
@@ -233,15 +229,15 @@ void CConvProg::BuildControls()
         AnchorControl(b, ANCHOR_CENTRE, ANCHOR_CENTRE, ANCHOR_MOVE, ANCHOR_MOVE);
         return b;
     };
-    m_clearButton = button(1096, {tr("Clear")}, 75);
-    m_pauseButton = button(1075, {tr("Pause"), tr("Resume"), tr("Open Dir")}, 159);
-    m_cancelButton = button(2, {tr("Cancel"), tr("Finish")}, 243);
+    m_clearButton = button(kClearId, {tr("Clear")}, 75);
+    m_pauseButton = button(kPauseId, {tr("Pause"), tr("Resume"), tr("Open Dir")}, 159);
+    m_cancelButton = button(kCancelId, {tr("Cancel"), tr("Finish")}, 243);
     connect(m_clearButton, &QPushButton::clicked, m_log, &QTreeWidget::clear);
     connect(m_pauseButton, &QPushButton::clicked, this, &CConvProg::OnPauseButton);
     connect(m_cancelButton, &QPushButton::clicked, this, &CConvProg::OnCancelButton);
 
     m_failedFiles = new FailedFilesList(m_logSplitter);
-    m_failedFiles->setObjectName(QStringLiteral("idc_1097"));
+    m_failedFiles->setObjectName(ControlName(kFailedFilesId));
     m_failedFiles->setAccessibleName(tr("Failed files"));
     m_failedFiles->setAccessibleDescription(tr("Choose a file to select its lines in the log"));
     m_failedFiles->setMinimumHeight(RowsHeight(*m_failedFiles, kFailedMinimumRows));
@@ -324,32 +320,32 @@ void CConvProg::OnProgress(const ProgressReport& report)
 
 void CConvProg::OnErrorBox(const QString& text)
 {
-    PostPayload(this, kErrorBoxEvent, text);
+    PostPayload(this, QvEvent::ConvErrorBox, text);
 }
 
 void CConvProg::OnBatchStarted()
 {
-    PostPayload(this, kBatchStartedEvent, Clock::now());
+    PostPayload(this, QvEvent::ConvBatchStarted, Clock::now());
 }
 
 void CConvProg::OnTitle(const QString& title)
 {
-    PostPayload(this, kTitleEvent, title);
+    PostPayload(this, QvEvent::ConvTitle, title);
 }
 
 void CConvProg::OnPaths(const QString& source, const QString& destination)
 {
-    PostPayload(this, kPathsEvent, Paths{source, destination, Clock::now()});
+    PostPayload(this, QvEvent::ConvPaths, Paths{source, destination, Clock::now()});
 }
 
 void CConvProg::OnJobEnded(const JobOutcome& outcome)
 {
-    PostPayload(this, kJobEndedEvent, outcome);
+    PostPayload(this, QvEvent::ConvJobEnded, outcome);
 }
 
 void CConvProg::OnSummary(const BatchSummary& summary)
 {
-    PostPayload(this, kSummaryEvent, summary);
+    PostPayload(this, QvEvent::ConvSummary, summary);
 }
 
 void CConvProg::OnFinished()
@@ -359,48 +355,46 @@ void CConvProg::OnFinished()
 
 void CConvProg::OnRunnerEnded()
 {
-    PostPayload(this, kRunnerEndedEvent, 0);
+    PostPayload(this, QvEvent::ConvRunnerEnded, 0);
 }
 
 bool CConvProg::event(QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QvEvent::ConvLog) {
-        const LogLine& line = PayloadOf<LogLine>(event);
-        AppendLogLine(line.text, line.code);
-        // The lines of a file that the user's Cancel interrupts are no error to signal.
-        if (line.code != LOG_INFO && !m_closeRequested)
-            m_taskbar.SetState(TaskbarProgress::Error);
-    } else if (type == QvEvent::ConvProgress) {
-        if (Converting())
-            ShowProgress(PayloadOf<ProgressReport>(event));
-    } else if (type == QvEvent::ConvFinished) {
+    if (type == QvEvent::ConvFinished) {
         Finish();
-    } else if (type == kBatchStartedEvent) {
-        m_batchStart = m_fileStart = PayloadOf<Clock::time_point>(event);
+    } else if (type == QvEvent::ConvRunnerEnded) {
+        RunnerEnded();
+    } else if (const auto* line = PayloadOf<LogLine>(event); line && type == QvEvent::ConvLog) {
+        AppendLogLine(line->text, line->code);
+        // The lines of a file that the user's Cancel interrupts are no error to signal.
+        if (line->code != LOG_INFO && !m_closeRequested)
+            m_taskbar.SetState(TaskbarProgress::Error);
+    } else if (const auto* report = PayloadOf<ProgressReport>(event); report && type == QvEvent::ConvProgress) {
+        if (Converting())
+            ShowProgress(*report);
+    } else if (const auto* at = PayloadOf<Clock::time_point>(event); at && type == QvEvent::ConvBatchStarted) {
+        m_batchStart = m_fileStart = *at;
         m_blockFirstRow = g_logCounter + 1;
         m_desktop.BatchStarted();
         m_logColumnTimer->start();
-    } else if (type == kTitleEvent) {
+    } else if (const auto* title = PayloadOf<QString>(event); title && type == QvEvent::ConvTitle) {
         if (!m_closeRequested)
-            setWindowTitle(PayloadOf<QString>(event));
-    } else if (type == kPathsEvent) {
-        const Paths& paths = PayloadOf<Paths>(event);
+            setWindowTitle(*title);
+    } else if (const auto* paths = PayloadOf<Paths>(event); paths && type == QvEvent::ConvPaths) {
         // Names that are not valid UTF-8 show their odd bytes as U+FFFD; the folder keeps them.
-        m_sourcePath->setText(DisplayFileName(paths.source));
-        m_destinationPath->setText(DisplayFileName(paths.destination));
-        m_destinationFolder = FolderOfPath(paths.destination);
-        m_fileStart = paths.at;
-    } else if (type == kErrorBoxEvent) {
-        auto* box = new QMessageBox(QMessageBox::Critical, QString(), PayloadOf<QString>(event), QMessageBox::Ok, this);
+        m_sourcePath->setText(DisplayFileName(paths->source));
+        m_destinationPath->setText(DisplayFileName(paths->destination));
+        m_destinationFolder = FolderOfPath(paths->destination);
+        m_fileStart = paths->at;
+    } else if (const auto* text = PayloadOf<QString>(event); text && type == QvEvent::ConvErrorBox) {
+        auto* box = new QMessageBox(QMessageBox::Critical, QString(), *text, QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
-    } else if (type == kRunnerEndedEvent) {
-        RunnerEnded();
-    } else if (type == kJobEndedEvent) {
-        JobEnded(PayloadOf<JobOutcome>(event));
-    } else if (type == kSummaryEvent) {
-        m_summary = PayloadOf<BatchSummary>(event);
+    } else if (const auto* outcome = PayloadOf<JobOutcome>(event); outcome && type == QvEvent::ConvJobEnded) {
+        JobEnded(*outcome);
+    } else if (const auto* summary = PayloadOf<BatchSummary>(event); summary && type == QvEvent::ConvSummary) {
+        m_summary = *summary;
         AppendLogLine(SummaryLine(m_summary), m_summary.Clean() ? LOG_INFO : LOG_ERROR);
     } else {
         return CResizeDlg::event(event);

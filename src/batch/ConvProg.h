@@ -39,6 +39,40 @@ class CConvProg final : public CResizeDlg, public BatchOutlet {
     Q_OBJECT
 
 public:
+    // The window's control ids, also the widgets' object names (ControlName).
+    enum ControlId : int {
+        kCancelId = 2,
+        kLogId = 1003,
+        kCurrentGroupId = 1071,
+        kOverallGroupId = 1072,
+        kCurrentBarId = 1073,
+        kOverallBarId = 1074,
+        kPauseId = 1075,
+        kCurrentDoneLabelId = 1076,
+        kOverallDoneLabelId = 1077,
+        kCurrentSpeedLabelId = 1078,
+        kOverallSpeedLabelId = 1079,
+        kCurrentDoneId = 1080,
+        kOverallDoneId = 1081,
+        kCurrentSpeedId = 1082,
+        kOverallSpeedId = 1083,
+        kOverallElapsedLabelId = 1084,
+        kCurrentElapsedLabelId = 1085,
+        kOverallElapsedId = 1086,
+        kCurrentElapsedId = 1087,
+        kCurrentEtaId = 1088,
+        kOverallEtaLabelId = 1089,
+        kCurrentEtaLabelId = 1090,
+        kOverallEtaId = 1091,
+        kSourceId = 1092,
+        kDestinationId = 1093,
+        kSourceLabelId = 1094,
+        kDestinationLabelId = 1095,
+        kClearId = 1096,
+        kFailedFilesId = 1097,
+        kLogSplitterId = 1098,
+    };
+
     CConvProg(std::vector<CConversionTask> tasks, const ConversionSettings& settings, QWidget* parent = nullptr);
     ~CConvProg() override;
 

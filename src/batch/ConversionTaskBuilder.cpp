@@ -64,14 +64,7 @@ CConversionTask MakeConversionTask(const AudioFileInfo& info, const QString& sou
     job.vbrQuality = settings.vbrQuality;
     job.quality = settings.quality;
     job.keepTime = settings.keepTime != 0;
-    job.artist = info.artist;
-    job.albumArtist = info.albumArtist;
-    job.album = info.album;
-    job.track = info.track;
-    job.title = info.title;
-    job.genre = info.genre;
-    job.date = info.date;
-    job.comment = info.comment;
+    job.tags = info.tags;
     job.id3v2Version = settings.id3v2Version == kId3v23 ? kId3v23 : kId3v24;
     job.sourceNotes = info.commentNotes;
     return job;
@@ -99,14 +92,14 @@ QString DestinationPathFor(const ProbedFile& file, const ConversionSettings& set
     if (!settings.namePattern.isEmpty()) {
         const AudioFileInfo& info = file.info;
         const NameFields fields{dot >= 0 ? name.left(dot) : name,
-                                info.artist,
-                                info.albumArtist,
-                                info.album,
-                                info.title,
-                                info.track,
+                                info.tags.artist,
+                                info.tags.albumArtist,
+                                info.tags.album,
+                                info.tags.title,
+                                info.tags.track,
                                 info.disc,
-                                info.date,
-                                info.genre};
+                                info.tags.date,
+                                info.tags.genre};
         if (const ExpandedName expanded = ExpandNamePattern(settings.namePattern, fields); expanded.error.isEmpty())
             outputName = expanded.path;
     }

@@ -3,6 +3,7 @@
 #include "ProgressLine.h"
 #include "Terminal.h"
 #include "batch/BatchRun.h"
+#include "engine/Elapsed.h"
 #include "engine/FileNameCodec.h"
 #include "engine/NumberText.h"
 
@@ -181,8 +182,8 @@ void CliBatchOutlet::DrawProgressLocked()
 {
     if (!m_progressLine || m_title.isEmpty())
         return;
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_batchStart).count();
-    const double speed = elapsed > 0 ? m_overallSeconds / elapsed : 0.0;
+    const double elapsed = SecondsSince(m_batchStart);
+    const double speed = ConversionSpeed(m_overallSeconds, elapsed);
     const double p = m_overallPercent;
     const QString eta = p > 0 ? ClockText(elapsed * (100.0 - p) / p) : QStringLiteral("--:--:--");
     const QStringList details = {

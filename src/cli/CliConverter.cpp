@@ -45,7 +45,7 @@ const char kDescription[] =
     "as output folder, 128 kbit/s, automatic channels and frequency.\n"
     "\n"
     "Automatic channels keep mono files mono and make all others stereo; automatic frequency\n"
-    "is the first of 8000 11025 12000 16000 22050 24000 32000 44100 48000 not below the\n"
+    "is the first of %1 not below the\n"
     "source's. More channels are mixed down by their Vorbis order: front and centre to both\n"
     "sides, surrounds to their own side, the LFE channel left out. The MP3 always has the\n"
     "chosen frequency: a bit rate that MP3 lacks at it gives way to the nearest one it has\n"
@@ -170,74 +170,210 @@ int ParseScale(const QString& text)
     return ok && value >= 0 && value <= kMaxQuality ? value : -1;
 }
 
+// The values of a table from `first` on, as text: "8000 11025 ... 48000", or with `last`
+// before the last one ("8000, 11025, ... 44100 or 48000").
+template <typename Table>
+QString TableText(const Table& table, std::size_t first, const QString& separator, const QString& last)
+{
+    QString text;
+    for (std::size_t i = first; i < table.size(); ++i) {
+        if (i > first)
+            text += i + 1 == table.size() ? last : separator;
+        text += QString::number(table[i]);
+    }
+    return text;
+}
+
+// The usage error for a value that the option does not take.
+QString InvalidValue(const QString& name, const QString& value)
+{
+    return QStringLiteral("invalid value for --%1: %2 (see --help)").arg(name, value);
+}
+
+// One option of the command line: its names (the long one last), help text and value name
+// (none: a switch), and what it does to the options with its value; `apply` returns an
+// empty text, or the usage error. Help and version have no `apply`: they end the program.
+struct CliOption {
+    QStringList names;
+    QString help;
+    QString valueName;
+    QString (*apply)(const QString& value, const QString& name, Options& options) = nullptr;
+};
+
+// Every option, in the order of --help. The lists of bit rates and frequencies come from the
+// tables that the encoder and the Options dialog use.
+std::vector<CliOption> OptionTable()
+{
+    using S = QStringList;
+    const QString rates = TableText(kSampleRateTable, 1, QStringLiteral(", "), QStringLiteral(" or "));
+    return {
+        {S{"o", "output-dir"}, "Write the MP3 files into <dir> (created when missing).", "dir",
+         [](const QString& value, const QString&, Options& options) {
+             if (value.isEmpty())
+                 return QStringLiteral("invalid value for --output-dir: \"\" (see --help)");
+             options.settings.sameAsSource = 0;
+             options.settings.outputFolder = AbsolutePath(value);
+             return QString();
+         }},
+        {S{"s", "same-as-source"},
+         "Write each MP3 beside its source.",
+         {},
+         [](const QString&, const QString&, Options& options) {
+             options.settings.sameAsSource = 1;
+             return QString();
+         }},
+        {S{"b", "bitrate"}, "Constant bit rate: " + TableText(kBitrateTable, 0, " ", " ") + '.', "kbps",
+         [](const QString& value, const QString& name, Options& options) {
+             const int index = IndexOfValue(kBitrateTable, value, 0);
+             if (index < 0)
+                 return InvalidValue(name, value);
+             options.settings.bitrateIndex = std::int16_t(index);
+             options.settings.encodingMode = kEncodingCbr;
+             return QString();
+         }},
+        {S{"vbr"}, "Variable bit rate at quality <q>: 0 (best) to 9 (smallest); 2 averages about 190 kbit/s.", "q",
+         [](const QString& value, const QString& name, Options& options) {
+             const int quality = ParseScale(value);
+             if (quality < 0)
+                 return InvalidValue(name, value);
+             options.settings.vbrQuality = std::int16_t(quality);
+             options.settings.encodingMode = kEncodingVbr;
+             return QString();
+         }},
+        {S{"quality"},
+         "The encoder's algorithm quality: 0 (best, slowest) to 9 (fastest, the default); 5 normal, 2 high.", "n",
+         [](const QString& value, const QString& name, Options& options) {
+             const int quality = ParseScale(value);
+             if (quality < 0)
+                 return InvalidValue(name, value);
+             options.settings.quality = std::int16_t(quality);
+             return QString();
+         }},
+        {S{"c", "channels"}, "Channels: auto, mono, stereo, joint or dual.", "mode",
+         [](const QString& value, const QString& name, Options& options) {
+             const int mode = ParseChannelMode(value);
+             if (mode < 0)
+                 return InvalidValue(name, value);
+             options.settings.channelMode = std::int16_t(mode);
+             return QString();
+         }},
+        {S{"f", "frequency"}, "Sampling frequency: auto, " + rates + '.', "hz",
+         [](const QString& value, const QString& name, Options& options) {
+             const int index = ParseSampleRateIndex(value);
+             if (index < 0)
+                 return InvalidValue(name, value);
+             options.settings.sampleRateIndex = std::int16_t(index);
+             return QString();
+         }},
+        {S{"id3v2"},
+         "ID3v2 version of the tags: 4 (2.4) or 3 (2.3, for older players; several values of a field joined "
+         "with \"/\").",
+         "3|4",
+         [](const QString& value, const QString& name, Options& options) {
+             if (value != QStringLiteral("3") && value != QStringLiteral("4"))
+                 return InvalidValue(name, value);
+             options.settings.id3v2Version = value == QStringLiteral("3") ? kId3v23 : kId3v24;
+             return QString();
+         }},
+        {S{"r", "recursive"},
+         "Include the sub-folders of folders.",
+         {},
+         [](const QString&, const QString&, Options& options) {
+             options.recursive = true;
+             return QString();
+         }},
+        {S{"keep-folders"},
+         "With -r, put each MP3 into the same sub-folder of the output folder as its source below the folder "
+         "named.",
+         {},
+         [](const QString&, const QString&, Options& options) {
+             options.settings.keepFolders = 1;
+             return QString();
+         }},
+        {S{"name"},
+         "Name the MP3s by <pattern>, such as \"{artist}/{album}/{track} {title}\" (see above); \"\" for the "
+         "source's name.",
+         "pattern",
+         [](const QString& value, const QString&, Options& options) {
+             if (const QString error = NamePatternError(value); !error.isEmpty())
+                 return QStringLiteral("invalid value for --name: %1").arg(error);
+             options.settings.namePattern = value;
+             return QString();
+         }},
+        {S{"keep-time"},
+         "Give each MP3 its source's modification time.",
+         {},
+         [](const QString&, const QString&, Options& options) {
+             options.settings.keepTime = 1;
+             return QString();
+         }},
+        {S{"j", "jobs"}, "Convert <n> files at once: 1 to 16, or auto (0) for one per processor core.", "n",
+         [](const QString& value, const QString& name, Options& options) {
+             const int count = ParseJobs(value);
+             if (count < 0)
+                 return InvalidValue(name, value);
+             options.settings.jobs = count;
+             return QString();
+         }},
+        {S{"k", "keep-going"},
+         "Go on with the other files when one fails.",
+         {},
+         [](const QString&, const QString&, Options& options) {
+             options.settings.stopOnError = 0;
+             return QString();
+         }},
+        {S{"skip-existing"},
+         "Skip a file whose MP3 exists already, instead of writing \"name (2).mp3\".",
+         {},
+         [](const QString&, const QString&, Options& options) {
+             options.settings.ifExists = kIfExistsSkip;
+             return QString();
+         }},
+        {S{"report"},
+         "Write what became of every file to <file>, as JSON; \"-\" for standard output (the log then goes to "
+         "standard error).",
+         "file",
+         [](const QString& value, const QString&, Options& options) {
+             const bool toStdout = value == QStringLiteral("-");
+             options.reportPath = toStdout ? value : AbsolutePath(value);
+             const QString problem = value.isEmpty() ? SystemErrorText(ENOENT)
+                                     : toStdout      ? QString()
+                                                     : ReportPathProblem(options.reportPath);
+             return problem.isEmpty() ? QString()
+                                      : QStringLiteral("cannot write the report to %1: %2").arg(value, problem);
+         }},
+        {S{"n", "dry-run"},
+         "Print each source and the MP3 it would become; convert nothing.",
+         {},
+         [](const QString&, const QString&, Options& options) {
+             options.dryRun = true;
+             return QString();
+         }},
+        {S{"q", "quiet"},
+         "Print only errors.",
+         {},
+         [](const QString&, const QString&, Options& options) {
+             options.quiet = true;
+             return QString();
+         }},
+        {S{"h", "help"}, "Show this help.", {}},
+        {S{"version"}, "Show the version.", {}},
+    };
+}
+
+// Options that may not be given together.
+const char* const kExclusiveOptions[][2] = {{"output-dir", "same-as-source"}, {"bitrate", "vbr"}};
+
 // Parses the command line over the stored settings; returns an exit code when the program
 // should end at once (help, version, usage error), else -1.
 int ParseOptions(const QStringList& arguments, Options& options)
 {
+    const std::vector<CliOption> table = OptionTable();
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(kDescription));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
-    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
-    const QCommandLineOption outputDir({QStringLiteral("o"), QStringLiteral("output-dir")},
-                                       QStringLiteral("Write the MP3 files into <dir> (created when missing)."),
-                                       QStringLiteral("dir"));
-    const QCommandLineOption sameAsSource({QStringLiteral("s"), QStringLiteral("same-as-source")},
-                                          QStringLiteral("Write each MP3 beside its source."));
-    const QCommandLineOption bitrate({QStringLiteral("b"), QStringLiteral("bitrate")},
-                                     QStringLiteral("Constant bit rate: 8 16 24 32 40 48 56 64 80 96 112 128 160 192 "
-                                                    "224 256 320."),
-                                     QStringLiteral("kbps"));
-    const QCommandLineOption channels({QStringLiteral("c"), QStringLiteral("channels")},
-                                      QStringLiteral("Channels: auto, mono, stereo, joint or dual."),
-                                      QStringLiteral("mode"));
-    const QCommandLineOption frequency({QStringLiteral("f"), QStringLiteral("frequency")},
-                                       QStringLiteral("Sampling frequency: auto, 8000, 11025, 12000, 16000, 22050, "
-                                                      "24000, 32000, 44100 or 48000."),
-                                       QStringLiteral("hz"));
-    const QCommandLineOption id3v2(QStringLiteral("id3v2"),
-                                   QStringLiteral("ID3v2 version of the tags: 4 (2.4) or 3 (2.3, for older players; "
-                                                  "several values of a field joined with \"/\")."),
-                                   QStringLiteral("3|4"));
-    const QCommandLineOption recursive({QStringLiteral("r"), QStringLiteral("recursive")},
-                                       QStringLiteral("Include the sub-folders of folders."));
-    const QCommandLineOption dryRun({QStringLiteral("n"), QStringLiteral("dry-run")},
-                                    QStringLiteral("Print each source and the MP3 it would become; convert nothing."));
-    const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")},
-                                   QStringLiteral("Print only errors."));
-    const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")},
-                                  QStringLiteral("Convert <n> files at once: 1 to 16, or auto (0) for one per "
-                                                 "processor core."),
-                                  QStringLiteral("n"));
-    const QCommandLineOption keepGoing({QStringLiteral("k"), QStringLiteral("keep-going")},
-                                       QStringLiteral("Go on with the other files when one fails."));
-    const QCommandLineOption skipExisting(QStringLiteral("skip-existing"),
-                                          QStringLiteral("Skip a file whose MP3 exists already, instead of "
-                                                         "writing \"name (2).mp3\"."));
-    const QCommandLineOption report(
-        QStringLiteral("report"),
-        QStringLiteral("Write what became of every file to <file>, as JSON; \"-\" for standard output (the "
-                       "log then goes to standard error)."),
-        QStringLiteral("file"));
-    const QCommandLineOption vbr(QStringLiteral("vbr"),
-                                 QStringLiteral("Variable bit rate at quality <q>: 0 (best) to 9 (smallest); "
-                                                "2 averages about 190 kbit/s."),
-                                 QStringLiteral("q"));
-    const QCommandLineOption quality(QStringLiteral("quality"),
-                                     QStringLiteral("The encoder's algorithm quality: 0 (best, slowest) to 9 "
-                                                    "(fastest, the default); 5 normal, 2 high."),
-                                     QStringLiteral("n"));
-    const QCommandLineOption keepTime(QStringLiteral("keep-time"),
-                                      QStringLiteral("Give each MP3 its source's modification time."));
-    const QCommandLineOption keepFolders(QStringLiteral("keep-folders"),
-                                         QStringLiteral("With -r, put each MP3 into the same sub-folder of the "
-                                                        "output folder as its source below the folder named."));
-    const QCommandLineOption name(QStringLiteral("name"),
-                                  QStringLiteral("Name the MP3s by <pattern>, such as \"{artist}/{album}/{track} "
-                                                 "{title}\" (see above); \"\" for the source's name."),
-                                  QStringLiteral("pattern"));
-    parser.addOptions({outputDir,    sameAsSource, bitrate,     vbr,   quality,  channels, frequency,
-                       id3v2,        recursive,    keepFolders, name,  keepTime, jobs,     keepGoing,
-                       skipExisting, report,       dryRun,      quiet, help,     version});
+    parser.setApplicationDescription(
+        QString::fromUtf8(kDescription).arg(TableText(kSampleRateTable, 1, QStringLiteral(" "), QStringLiteral(" "))));
+    for (const CliOption& option : table)
+        parser.addOption(QCommandLineOption(option.names, option.help, option.valueName));
     parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("Ogg Vorbis files or folders."),
                                  QStringLiteral("PATH..."));
 
@@ -247,121 +383,34 @@ int ParseOptions(const QStringList& arguments, Options& options)
             PrintUsageError(DashHint(arguments));
         return kExitUsage;
     }
-    if (parser.isSet(help)) {
+    if (parser.isSet(QStringLiteral("help"))) {
         PrintRaw(stdout, parser.helpText());
         return kExitConverted;
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(QStringLiteral("version"))) {
         PrintRaw(stdout, QStringLiteral("quillvane-cli %1\n").arg(QStringLiteral(QUILLVANE_VERSION)));
         return kExitConverted;
     }
 
-    ConversionSettings& s = options.settings;
-    if (!LoadSettings(s))
+    if (!LoadSettings(options.settings))
         PrintUsageError(QStringLiteral("cannot read %1; using the default settings").arg(SettingsFilePath()));
-    if (parser.isSet(outputDir) && parser.isSet(sameAsSource)) {
-        PrintUsageError(QStringLiteral("--output-dir and --same-as-source exclude each other"));
-        return kExitUsage;
-    }
-    if (parser.isSet(outputDir)) {
-        if (parser.value(outputDir).isEmpty()) {
-            PrintUsageError(QStringLiteral("invalid value for --output-dir: \"\" (see --help)"));
+    for (const auto& pair : kExclusiveOptions) {
+        if (parser.isSet(QString::fromLatin1(pair[0])) && parser.isSet(QString::fromLatin1(pair[1]))) {
+            PrintUsageError(QStringLiteral("--%1 and --%2 exclude each other")
+                                .arg(QString::fromLatin1(pair[0]), QString::fromLatin1(pair[1])));
             return kExitUsage;
         }
-        s.sameAsSource = 0;
-        s.outputFolder = AbsolutePath(parser.value(outputDir));
     }
-    if (parser.isSet(sameAsSource))
-        s.sameAsSource = 1;
-    struct Choice {
-        const QCommandLineOption& option;
-        int index;
-        std::int16_t& field;
-    };
-    const Choice choices[] = {
-        {bitrate, IndexOfValue(kBitrateTable, parser.value(bitrate), 0), s.bitrateIndex},
-        {channels, ParseChannelMode(parser.value(channels)), s.channelMode},
-        {frequency, ParseSampleRateIndex(parser.value(frequency)), s.sampleRateIndex},
-    };
-    for (const Choice& choice : choices) {
-        if (!parser.isSet(choice.option))
+    for (const CliOption& option : table) {
+        const QString& name = option.names.constLast();
+        if (!option.apply || !parser.isSet(name))
             continue;
-        if (choice.index < 0) {
-            PrintUsageError(QStringLiteral("invalid value for --%1: %2 (see --help)")
-                                .arg(choice.option.names().constLast(), parser.value(choice.option)));
-            return kExitUsage;
-        }
-        choice.field = std::int16_t(choice.index);
-    }
-    if (parser.isSet(bitrate) && parser.isSet(vbr)) {
-        PrintUsageError(QStringLiteral("--bitrate and --vbr exclude each other"));
-        return kExitUsage;
-    }
-    if (parser.isSet(bitrate))
-        s.encodingMode = kEncodingCbr;
-    const struct {
-        const QCommandLineOption& option;
-        std::int16_t& field;
-    } scales[] = {{vbr, s.vbrQuality}, {quality, s.quality}};
-    for (const auto& scale : scales) {
-        if (!parser.isSet(scale.option))
-            continue;
-        const int value = ParseScale(parser.value(scale.option));
-        if (value < 0) {
-            PrintUsageError(QStringLiteral("invalid value for --%1: %2 (see --help)")
-                                .arg(scale.option.names().constLast(), parser.value(scale.option)));
-            return kExitUsage;
-        }
-        scale.field = std::int16_t(value);
-    }
-    if (parser.isSet(vbr))
-        s.encodingMode = kEncodingVbr;
-    if (parser.isSet(name)) {
-        if (const QString error = NamePatternError(parser.value(name)); !error.isEmpty()) {
-            PrintUsageError(QStringLiteral("invalid value for --name: %1").arg(error));
-            return kExitUsage;
-        }
-        s.namePattern = parser.value(name);
-    }
-    if (parser.isSet(keepTime))
-        s.keepTime = 1;
-    if (parser.isSet(keepFolders))
-        s.keepFolders = 1;
-    if (parser.isSet(jobs)) {
-        const int count = ParseJobs(parser.value(jobs));
-        if (count < 0) {
-            PrintUsageError(QStringLiteral("invalid value for --jobs: %1 (see --help)").arg(parser.value(jobs)));
-            return kExitUsage;
-        }
-        s.jobs = count;
-    }
-    if (parser.isSet(id3v2)) {
-        const QString text = parser.value(id3v2);
-        if (text != QStringLiteral("3") && text != QStringLiteral("4")) {
-            PrintUsageError(QStringLiteral("invalid value for --id3v2: %1 (see --help)").arg(text));
-            return kExitUsage;
-        }
-        s.id3v2Version = text == QStringLiteral("3") ? kId3v23 : kId3v24;
-    }
-    if (parser.isSet(keepGoing))
-        s.stopOnError = 0;
-    if (parser.isSet(skipExisting))
-        s.ifExists = kIfExistsSkip;
-    if (parser.isSet(report)) {
-        const bool toStdout = parser.value(report) == QStringLiteral("-");
-        options.reportPath = toStdout ? parser.value(report) : AbsolutePath(parser.value(report));
-        if (const QString problem = parser.value(report).isEmpty() ? SystemErrorText(ENOENT)
-                                    : toStdout                     ? QString()
-                                                                   : ReportPathProblem(options.reportPath);
-            !problem.isEmpty()) {
-            PrintUsageError(QStringLiteral("cannot write the report to %1: %2").arg(parser.value(report), problem));
+        if (const QString error = option.apply(parser.value(name), name, options); !error.isEmpty()) {
+            PrintUsageError(error);
             return kExitUsage;
         }
     }
     options.paths = parser.positionalArguments();
-    options.recursive = parser.isSet(recursive);
-    options.dryRun = parser.isSet(dryRun);
-    options.quiet = parser.isSet(quiet);
     if (options.paths.isEmpty()) {
         PrintUsageError(QStringLiteral("no PATH given (see --help)"));
         return kExitUsage;

@@ -3,6 +3,7 @@
 // batch keeps an array of them and each running job works on a copy of its own (JobContext.h).
 
 #include "ConversionSettings.h"
+#include "TagTexts.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,7 +32,7 @@ struct CConversionTask {
     int vbrQuality = kDefaultVbrQuality;
     int quality = kDefaultQuality;
     bool keepTime = false;
-    QString artist, albumArtist, album, track, title, genre, date, comment;
+    TagTexts tags;
     std::int32_t id3v2Version = kId3v24; // the ID3v2 tag's version: kId3v23 or kId3v24
     // Set when the probe found that the source cannot be converted (not Ogg Vorbis, unreadable):
     // the batch skips the job and says why ("not Ogg Vorbis: Ogg Opus").

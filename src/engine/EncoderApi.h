@@ -4,9 +4,11 @@
 // this interface, which its context names (JobContext::encoder): the programs give every job
 // the linked LAME library (LameEncoder), tests may give one that fails.
 //
-// Threads: an interface object is shared by every job that runs; its calls may come from
-// several encoder threads at once, each on its own stream (a stream belongs to the one encoder
-// thread that opened it).
+// Threads: an interface object has no state of its own that changes and is shared by every job
+// that runs; its calls may come from several encoder threads at once. An implementation
+// serialises whatever its library shares between streams (setting a stream up, for LAME). A
+// BeStream belongs to the thread that opened it: one job's encoder stage calls every function
+// on it, from InitStream to WriteInfoTag, and destroys it.
 
 #include <QString>
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "InFlightJobs.h"
 
+#include "Elapsed.h"
 #include "JobContext.h"
 
 #include <algorithm>
@@ -26,12 +27,11 @@ InFlightProgress InFlightJobs::Snapshot(std::chrono::steady_clock::time_point no
     for (const JobContext* job : m_jobs) {
         const std::uint64_t total = job->task.expectedSamples;
         const std::uint64_t done = std::min(job->m_currentDone.load(), total);
-        const double elapsed = std::chrono::duration<double>(now - job->StartTime()).count();
+        const double elapsed = SecondsSince(job->StartTime(), now);
         progress.total += total;
         progress.done += done;
         progress.elapsed = std::max(progress.elapsed, elapsed);
-        if (elapsed > 0)
-            progress.speed += double(job->m_currentSeconds.load()) / elapsed;
+        progress.speed += ConversionSpeed(double(job->m_currentSeconds.load()), elapsed);
         // Each file goes on at its own pace; a file that has encoded nothing yet has none.
         if (done > 0)
             eta = std::max(eta, elapsed * double(total - done) / double(done));

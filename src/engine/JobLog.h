@@ -15,6 +15,12 @@
 #include <utility>
 #include <vector>
 
+// The line of dashes that sets a job's summary, and the batch's, apart in the log.
+inline QString LogSeparator()
+{
+    return QString(99, u'-');
+}
+
 class JobLog {
 public:
     // keepUntilEnd: hold the lines for Flush instead of passing them on at once.

@@ -1,5 +1,6 @@
 #include "JobOutcome.h"
 
+#include "Elapsed.h"
 #include "NumberText.h"
 
 QString JobStatusName(JobStatus status)
@@ -42,7 +43,7 @@ QString SummaryLine(const BatchSummary& summary)
         line += QStringLiteral(", %1 interrupted").arg(summary.interrupted);
     if (summary.notStarted > 0)
         line += QStringLiteral(", %1 not started").arg(summary.notStarted);
-    const double speed = summary.seconds > 0 ? summary.audioSeconds / summary.seconds : 0.0;
+    const double speed = ConversionSpeed(summary.audioSeconds, summary.seconds);
     return line + QStringLiteral(" in %1, %2x")
                       .arg(HmsText(summary.seconds, HmsRounding::Nearest, kLongest), FixedText(speed, 1));
 }

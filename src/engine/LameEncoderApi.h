@@ -1,7 +1,9 @@
 #pragma once
 // The encoder interface on libmp3lame.
 //
-// Threads: as BeEncoderApi; setting streams up is serialised inside (InitStream).
+// Threads: any thread. InitStream takes a process-wide lock while LAME sets a stream up (it
+// fills shared tables then); the other calls touch only their own stream, which belongs to
+// the job that opened it (EncoderApi.h), and take no lock.
 
 #include "EncoderApi.h"
 

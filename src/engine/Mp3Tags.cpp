@@ -29,25 +29,25 @@ TagLib::String ToLatin1TagText(const QString& text)
 // Fills an ID3v1 tag with the job's non-empty texts.
 void WriteId3v1Fields(const CConversionTask& job, TagLib::ID3v1::Tag& tag)
 {
-    if (!job.artist.isEmpty())
-        tag.setArtist(ToLatin1TagText(job.artist));
-    if (!job.album.isEmpty())
-        tag.setAlbum(ToLatin1TagText(job.album));
-    if (!job.title.isEmpty())
-        tag.setTitle(ToLatin1TagText(job.title));
-    if (!job.genre.isEmpty())
-        tag.setGenre(ToLatin1TagText(job.genre));
-    if (!job.comment.isEmpty())
-        tag.setComment(ToLatin1TagText(job.comment));
-    if (!job.track.isEmpty()) {
+    if (!job.tags.artist.isEmpty())
+        tag.setArtist(ToLatin1TagText(job.tags.artist));
+    if (!job.tags.album.isEmpty())
+        tag.setAlbum(ToLatin1TagText(job.tags.album));
+    if (!job.tags.title.isEmpty())
+        tag.setTitle(ToLatin1TagText(job.tags.title));
+    if (!job.tags.genre.isEmpty())
+        tag.setGenre(ToLatin1TagText(job.tags.genre));
+    if (!job.tags.comment.isEmpty())
+        tag.setComment(ToLatin1TagText(job.tags.comment));
+    if (!job.tags.track.isEmpty()) {
         // The ID3v1 track is one byte; numbers it cannot hold stay unset.
-        const int track = LeadingInt(job.track.section(u'/', 0, 0));
+        const int track = LeadingInt(job.tags.track.section(u'/', 0, 0));
         if (track > 0 && track <= 255)
             tag.setTrack(unsigned(track));
     }
-    if (!job.date.isEmpty()) {
+    if (!job.tags.date.isEmpty()) {
         // Four characters hold the year.
-        const int year = LeadingInt(job.date);
+        const int year = LeadingInt(job.tags.date);
         if (year > 0 && year <= 9999)
             tag.setYear(unsigned(year));
     }
@@ -75,14 +75,14 @@ void SetTextFrame(TagLib::ID3v2::Tag& tag, const char* id, const QString& text)
 // Fills an ID3v2 tag: the text frames, the comment and the encoder text.
 void WriteId3v2Frames(const CConversionTask& job, TagLib::ID3v2::Tag& tag)
 {
-    SetTextFrame(tag, "TPE1", job.artist);
-    SetTextFrame(tag, "TPE2", job.albumArtist);
-    SetTextFrame(tag, "TALB", job.album);
-    SetTextFrame(tag, "TRCK", job.track);
-    SetTextFrame(tag, "TIT2", job.title);
-    SetTextFrame(tag, "TCON", job.genre);
-    SetTextFrame(tag, "TDRC", job.date);
-    tag.setComment(ToTagText(job.comment));
+    SetTextFrame(tag, "TPE1", job.tags.artist);
+    SetTextFrame(tag, "TPE2", job.tags.albumArtist);
+    SetTextFrame(tag, "TALB", job.tags.album);
+    SetTextFrame(tag, "TRCK", job.tags.track);
+    SetTextFrame(tag, "TIT2", job.tags.title);
+    SetTextFrame(tag, "TCON", job.tags.genre);
+    SetTextFrame(tag, "TDRC", job.tags.date);
+    tag.setComment(ToTagText(job.tags.comment));
     SetTextFrame(tag, "TENC", QStringLiteral("Quillvane\r\n") + QLatin1String(kProductUrl));
 }
 

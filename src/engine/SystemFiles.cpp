@@ -74,6 +74,11 @@ bool NameTaken(const QString& path)
     return ::lstat(EncodeFileName(path).constData(), &st) == 0;
 }
 
+bool CanEnterFolder(const QString& path)
+{
+    return !path.isEmpty() && ::access(EncodeFileName(path).constData(), R_OK | X_OK) == 0;
+}
+
 int OpenRegularFile(const QString& path)
 {
     const QByteArray name = EncodeFileName(path);

@@ -36,6 +36,9 @@ FileStatus StatPath(const QString& path);
 // True when anything has this name, a dangling symbolic link included.
 bool NameTaken(const QString& path);
 
+// The folder can be listed and entered by this user (read and search permission).
+bool CanEnterFolder(const QString& path);
+
 // Opens a regular file read-only and returns its descriptor. A FIFO, device or folder is never
 // opened in a way that could block (errno kErrorNotRegularFile).
 int OpenRegularFile(const QString& path);

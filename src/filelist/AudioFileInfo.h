@@ -1,6 +1,8 @@
 #pragma once
 // One file of the file list: what the probe found out about it.
 
+#include "engine/TagTexts.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -23,7 +25,7 @@ struct AudioFileInfo {
     std::int32_t bitrateKbps = 0;
     double sizeMB = 0;
     double durationSeconds = 0;
-    QString artist, albumArtist, album, track, title, genre, date, comment;
+    TagTexts tags;
     QString disc; // DISCNUMBER, for the file-name pattern
     // The folder whose scan found the file ("/" separated), whose sub-folders the output may
     // keep; empty for a file added by itself. Set by whoever scanned, not by the probe.

@@ -79,24 +79,24 @@ CommentField ParseCommentField(const QByteArray& entry)
 
 void ReadVorbisComment(const CommentFields& fields, AudioFileInfo& info)
 {
-    info.artist = FieldText(fields, "ARTIST");
-    info.albumArtist = FieldText(fields, "ALBUM ARTIST", "ALBUMARTIST");
-    info.album = FieldText(fields, "ALBUM");
-    info.track = FieldText(fields, "TRACKNUMBER", "TRACK");
-    info.title = FieldText(fields, "TITLE");
-    info.genre = FieldText(fields, "GENRE");
-    info.date = FieldText(fields, "DATE", "YEAR");
-    info.comment = FieldText(fields, "COMMENT");
+    info.tags.artist = FieldText(fields, "ARTIST");
+    info.tags.albumArtist = FieldText(fields, "ALBUM ARTIST", "ALBUMARTIST");
+    info.tags.album = FieldText(fields, "ALBUM");
+    info.tags.track = FieldText(fields, "TRACKNUMBER", "TRACK");
+    info.tags.title = FieldText(fields, "TITLE");
+    info.tags.genre = FieldText(fields, "GENRE");
+    info.tags.date = FieldText(fields, "DATE", "YEAR");
+    info.tags.comment = FieldText(fields, "COMMENT");
     info.disc = FieldText(fields, "DISCNUMBER");
 
-    if (info.track.isEmpty())
+    if (info.tags.track.isEmpty())
         return;
-    const qsizetype slash = info.track.indexOf(u'/');
+    const qsizetype slash = info.tags.track.indexOf(u'/');
     if (slash >= 0) {
-        info.trackNumber = LowByte(LeadingInt(info.track.left(slash)));
-        info.trackTotal = LowByte(LeadingInt(info.track.mid(slash + 1)));
+        info.trackNumber = LowByte(LeadingInt(info.tags.track.left(slash)));
+        info.trackTotal = LowByte(LeadingInt(info.tags.track.mid(slash + 1)));
     } else {
-        info.trackNumber = LowByte(LeadingInt(info.track));
+        info.trackNumber = LowByte(LeadingInt(info.tags.track));
     }
 }
 

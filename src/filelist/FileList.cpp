@@ -1,7 +1,8 @@
 #include "FileList.h"
+#include "widgets/ControlName.h"
 
 #include "Processing.h"
-#include "platform/PathStatus.h"
+#include "engine/SystemFiles.h"
 #include "platform/SpecialFolders.h"
 #include "reportctrl/ReportCtrl.h"
 #include "widgets/FolderDialog.h"
@@ -15,9 +16,6 @@
 #include <QMouseEvent>
 
 namespace {
-
-// The list control's id, also its object name ("idc_1003").
-constexpr int kListId = 1003;
 
 QStringList ChooseFiles(QWidget* parent, const QString& startFolder)
 {
@@ -52,7 +50,7 @@ CFileList::CFileList(QWidget* window)
       m_chooseFiles(&ChooseFiles),
       m_chooseFolder(&ChooseFolder)
 {
-    m_list->setObjectName(QStringLiteral("idc_%1").arg(kListId));
+    m_list->setObjectName(ControlName(kListId));
     m_list->SetListExStyle(LES_DOUBLEBUFFER | LES_INFOTIP | LES_HEADERDRAGDROP);
     m_rows->SetUpColumns();
     m_list->SetHeaderClickable(true);
@@ -93,7 +91,7 @@ CFileList::~CFileList()
 QString CFileList::StartFolder() const
 {
     if (m_startFolder) {
-        if (const QString folder = m_startFolder(); !folder.isEmpty() && PathStatusOf(folder).isDirectory)
+        if (const QString folder = m_startFolder(); !folder.isEmpty() && StatPath(folder).kind == FileKind::Folder)
             return folder;
     }
     return MusicFolder();
@@ -131,14 +129,14 @@ void CFileList::UpdateSettingsStatus(const ConversionSettings& settings)
 
 bool CFileList::IsBusy() const
 {
-    return m_loading || g_listBusy || m_status->IsMuted();
+    return m_loading || m_list->ListBusy() || m_status->IsMuted();
 }
 
 // ---- Triggers -------------------------------------------------------------------------------
 
 void CFileList::LoadTreeFolder(const QString& folder, Qt::KeyboardModifiers modifiers)
 {
-    if (!PathStatusOf(folder).isDirectory)
+    if (StatPath(folder).kind != FileKind::Folder)
         return;
     LoadMode mode;
     mode.replace = !(modifiers & Qt::ShiftModifier);
@@ -170,7 +168,7 @@ void CFileList::AddFolderFromDialog(bool includeSubfolders)
 
 bool CFileList::LoadDroppedPaths(const QStringList& paths)
 {
-    if (m_loading || g_listBusy || paths.isEmpty())
+    if (m_loading || m_list->ListBusy() || paths.isEmpty())
         return false;
     QList<LoadItem> items;
     for (const QString& path : paths)
@@ -187,7 +185,7 @@ void CFileList::CancelLoad()
 {
     if (!m_loading)
         return;
-    g_listBusy = true; // until the load has ended: no drop, conversion or selection update meanwhile
+    m_list->SetListBusy(true); // until the load has ended: no drop, conversion or selection update meanwhile
     m_loader->Cancel();
 }
 
@@ -260,7 +258,8 @@ void CFileList::FinishLoad(bool failed)
 void CFileList::EndLoading()
 {
     m_loading = false;
-    g_listBusy = false; // also after a cancelled load that did not sort
+    if (m_list)
+        m_list->SetListBusy(false); // also after a cancelled load that did not sort
     m_status->SetLoading(false);
     m_processing->Finish();
     m_taskbar.SetState(TaskbarProgress::None);

@@ -44,6 +44,8 @@ class CFileList final : public QObject {
     Q_OBJECT
 
 public:
+    // The list control's id, also its object name (ControlName).
+    static constexpr int kListId = 1003;
     // The title of the main window, and the one it shows while a load runs.
     static QString WindowTitle() { return QStringLiteral("Quillvane"); }
     static QString LoadingTitle()

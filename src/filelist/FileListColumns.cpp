@@ -88,14 +88,14 @@ FileRowTexts MakeFileRow(const QString& path, const AudioFileInfo& info, const Q
                                     : FileExtensionText(name);
     if (info.tagFlags & TF_VORBIS_COMMENT)
         cells[FLC_TAG] = QCoreApplication::translate("FileListColumns", "Vorbis Comment");
-    cells[FLC_ARTIST] = info.artist;
-    cells[FLC_ALBUM_ARTIST] = info.albumArtist;
-    cells[FLC_ALBUM] = info.album;
-    cells[FLC_TRACK] = info.track;
-    cells[FLC_TITLE] = info.title;
-    cells[FLC_GENRE] = info.genre;
-    cells[FLC_DATE] = info.date;
-    cells[FLC_COMMENT] = info.comment;
+    cells[FLC_ARTIST] = info.tags.artist;
+    cells[FLC_ALBUM_ARTIST] = info.tags.albumArtist;
+    cells[FLC_ALBUM] = info.tags.album;
+    cells[FLC_TRACK] = info.tags.track;
+    cells[FLC_TITLE] = info.tags.title;
+    cells[FLC_GENRE] = info.tags.genre;
+    cells[FLC_DATE] = info.tags.date;
+    cells[FLC_COMMENT] = info.tags.comment;
     // Every number below is formatted in the C locale (FixedText, QString::asprintf).
     cells[FLC_SIZE] = FixedText(info.sizeMB, 2);
     if (lastModified.isValid())

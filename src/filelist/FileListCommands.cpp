@@ -3,7 +3,7 @@
 #include "FileListRows.h"
 #include "FileListStatus.h"
 #include "engine/FileNameCodec.h"
-#include "platform/PathStatus.h"
+#include "engine/SystemFiles.h"
 #include "platform/ShellOperations.h"
 #include "reportctrl/ReportCtrl.h"
 #include "widgets/DesktopOpen.h"
@@ -223,7 +223,7 @@ void CFileListCommands::Open()
     if (row < 0)
         return;
     const QString path = FullPath(row);
-    if (PathStatusOf(path).exists) {
+    if (StatPath(path).kind != FileKind::Missing) {
         if (!OpenWithDesktop(path)) {
             // Qt cannot tell a missing association from another failure: both end here.
             Ask(QMessageBox::Warning, {},
@@ -395,7 +395,7 @@ void CFileListCommands::RemoveDead()
     const CFileListStatus::Mute mute(m_status);
     std::vector<int> dead;
     for (int row = 0; row < m_list.RowCount(); ++row)
-        if (!PathStatusOf(FullPath(row)).exists) // an unreadable file that exists stays
+        if (StatPath(FullPath(row)).kind == FileKind::Missing) // an unreadable file that exists stays
             dead.push_back(row);
     {
         const ListUpdatesOff updatesOff(m_list);
@@ -441,19 +441,21 @@ void CFileListCommands::DeleteFiles()
     QStringList failures;
     for (int row = FirstSelectedRow(); row >= 0; row = m_list.NextMatchingRow(RS_SELECTED, row)) {
         const QString path = FullPath(row);
-        const PathStatus status = PathStatusOf(path, false);
+        const FileStatus status = StatPath(path);
+        // The name itself: a dangling link is there to delete, a link to a folder is no folder.
+        const bool isFolder = status.kind == FileKind::Folder && !status.symLink;
         ShellResult result;
-        if (!status.exists)
+        if (status.kind == FileKind::Missing && !status.symLink)
             result.error = ShellError::None; // already gone
-        else if (status.isDirectory)
+        else if (isFolder)
             result.error = ShellError::Failed; // not a file any more: a folder is never deleted here
         else
             result = DeletePermanently(path);
         if (result.Ok())
             gone.push_back(row);
         else
-            failures << QStringLiteral("%1: %2").arg(
-                DisplayFileName(path), status.isDirectory ? tr("it is a folder") : ShellErrorText(result));
+            failures << QStringLiteral("%1: %2").arg(DisplayFileName(path),
+                                                     isFolder ? tr("it is a folder") : ShellErrorText(result));
     }
     {
         const ListUpdatesOff updatesOff(m_list);

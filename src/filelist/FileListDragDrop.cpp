@@ -4,7 +4,7 @@
 #include "FileListRows.h"
 #include "FileListStatus.h"
 #include "engine/FileNameCodec.h"
-#include "platform/PathStatus.h"
+#include "engine/SystemFiles.h"
 #include "reportctrl/ReportCtrl.h"
 
 #include <QApplication>
@@ -219,7 +219,7 @@ int CFileListDragDrop::AfterDrag(Qt::DropAction result, const QStringList& dragg
     for (int row = m_list->NextMatchingRow(RS_SELECTED, -1); row >= 0;
          row = m_list->NextMatchingRow(RS_SELECTED, row)) {
         const QString path = m_rows.FullPath(row);
-        if (dragged.contains(path) && PathStatusOf(path).error == ENOENT)
+        if (dragged.contains(path) && StatPath(path).error == ENOENT)
             gone.push_back(row);
     }
     if (gone.empty())

@@ -120,7 +120,7 @@ void CFileListStatus::ShowListCleared()
 
 void CFileListStatus::OnSelectionChanged()
 {
-    if (m_muted > 0 || m_loading || g_listBusy)
+    if (m_muted > 0 || m_loading || m_list.ListBusy())
         return;
     UpdateSelectionStatus();
 }

@@ -4,7 +4,7 @@
 // them; this object works them out and announces every change.
 //
 // Pane 1 follows the list's selection, except while it is muted: during a load, during a sort
-// (g_listBusy) and while a list command that changes many rows runs (a Mute guard), so that a
+// (the list's ListBusy) and while a list command that changes many rows runs (a Mute guard), so that a
 // command updates the pane once at its end instead of once per row.
 //
 // Threads: GUI thread only.

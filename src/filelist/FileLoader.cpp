@@ -2,8 +2,8 @@
 
 #include "ExtensionTypeTable.h"
 #include "FolderScan.h"
+#include "engine/SystemFiles.h"
 #include "engine/ThreadPriority.h"
-#include "platform/PathStatus.h"
 #include "platform/PostedEvents.h"
 
 #include <QCoreApplication>
@@ -66,14 +66,14 @@ private:
         switch (item.kind) {
         case LoadItem::Kind::Folder: ScanAndAdd(item.path, item.recursive); break;
         case LoadItem::Kind::File:
-            if (PathStatusOf(item.path).isFile)
+            if (StatPath(item.path).kind == FileKind::Regular)
                 Add(item.path);
             break;
         case LoadItem::Kind::Dropped: {
-            const PathStatus status = PathStatusOf(item.path);
-            if (status.isDirectory)
+            const FileKind kind = StatPath(item.path).kind;
+            if (kind == FileKind::Folder)
                 ScanAndAdd(item.path, true);
-            else if (status.isFile && FileTypeForName(item.path.mid(item.path.lastIndexOf(u'/') + 1)) != 0)
+            else if (kind == FileKind::Regular && FileTypeForName(item.path.mid(item.path.lastIndexOf(u'/') + 1)) != 0)
                 Add(item.path);
             // else: gone, or a FIFO, socket or device: skipped.
             break;
@@ -218,9 +218,10 @@ void CFileLoader::Join(quint64 generation)
 
 void CFileLoader::customEvent(QEvent* event)
 {
-    if (event->type() != QvEvent::FileListLoad)
+    LoaderMessage* posted = PayloadOf<LoaderMessage>(event);
+    if (event->type() != QvEvent::FileListLoad || !posted)
         return QObject::customEvent(event);
-    LoaderMessage& message = static_cast<LoaderEvent*>(event)->payload();
+    LoaderMessage& message = *posted;
     if (message.kind == LoaderMessage::Kind::Ended)
         Join(message.generation);
     if (message.generation != m_generation || !m_running)

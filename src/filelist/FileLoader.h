@@ -20,10 +20,10 @@
 // owned by whoever holds the row.
 //
 // Threads: the object lives on the GUI thread, and every member function and member is the GUI
-// thread's. A worker thread touches only its own copies (the items, the probe, the limits), the
-// atomics of its LoadShared, and QCoreApplication::postEvent to this object; it never sees a
-// row after handing it over. Since every thread is joined before this object dies, no thread
-// ever posts to a destroyed receiver.
+// thread's. A worker thread touches only its own copies (the items, the probe, the batching),
+// its cancel flag (an atomic it shares with its Worker entry), and QCoreApplication::postEvent
+// to this object; it never sees a row after handing it over. Since every thread is joined before this object dies, no
+// thread ever posts to a destroyed receiver.
 
 #include "filelist/FileListColumns.h"
 

@@ -1,4 +1,5 @@
 #include "Processing.h"
+#include "widgets/ControlName.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -14,13 +15,13 @@ CProcessing::CProcessing(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     m_bar = new QProgressBar(this);
-    m_bar->setObjectName(QStringLiteral("idc_%1").arg(kProgressId));
+    m_bar->setObjectName(ControlName(kProgressId));
     m_bar->setRange(0, 0); // indeterminate: the bar runs without telling how far the load is
     m_bar->setTextVisible(false);
     m_bar->setAccessibleName(tr("Loading files"));
 
     m_cancel = new QPushButton(tr("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("idc_%1").arg(kCancelId));
+    m_cancel->setObjectName(ControlName(kCancelId));
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &CProcessing::reject);
 

@@ -21,7 +21,7 @@ class CProcessing final : public QDialog {
     Q_OBJECT
 
 public:
-    // Dialog resource and control ids, also the widgets' object names ("idc_3", "idc_1054").
+    // Dialog resource and control ids, also the widgets' object names (ControlName).
     static constexpr int kCancelId = 3;
     static constexpr int kProgressId = 1054;
     static constexpr std::chrono::milliseconds kShowDelay{500};
@@ -29,7 +29,7 @@ public:
     explicit CProcessing(QWidget* parent = nullptr);
 
     // Centres the window over its parent, empties its title and shows it once `delay` has
-    // passed, unless StopTimer or Finish comes first.
+    // passed, unless Finish comes first.
     void ShowAfter(std::chrono::milliseconds delay = kShowDelay);
     // The same, shown at once.
     void ShowNow();

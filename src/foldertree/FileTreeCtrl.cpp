@@ -1,8 +1,8 @@
 #include "foldertree/FileTreeCtrl.h"
 
+#include "engine/SystemFiles.h"
 #include "foldertree/FolderTreeCommands.h"
 #include "foldertree/FolderTreeDelegate.h"
-#include "platform/PathStatus.h"
 #include "platform/SpecialFolders.h"
 
 #include <QContextMenuEvent>
@@ -146,7 +146,7 @@ void CFileTreeCtrl::OnCurrentChanged(const QModelIndex& current, const QModelInd
     }
     const FolderTreeModel::Kind kind = m_model->KindOf(current);
     const QString path = m_model->PathOf(current);
-    if (kind == FolderTreeModel::Kind::Folder && !PathStatusOf(path).exists) {
+    if (kind == FolderTreeModel::Kind::Folder && StatPath(path).kind == FileKind::Missing) {
         // The folder vanished: drop it once this notification is over, and let its parent take
         // the selection (which reports the parent's folder).
         QTimer::singleShot(0, this, [this, item = QPersistentModelIndex(current)] {

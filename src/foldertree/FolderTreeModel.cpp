@@ -1,9 +1,9 @@
 #include "foldertree/FolderTreeModel.h"
 
 #include "engine/FileNameCodec.h"
+#include "engine/SystemFiles.h"
 #include "platform/FileAttributes.h"
 #include "platform/FolderListing.h"
-#include "platform/PathStatus.h"
 #include "platform/SpecialFolders.h"
 #include "platform/WinColor.h"
 
@@ -121,7 +121,7 @@ void FolderTreeModel::ReadSources()
     QString desktop = CleanDir(m_sources.desktopPath ? *m_sources.desktopPath : DesktopFolder());
     // A desktop that is the home folder itself (XDG_DESKTOP_DIR=$HOME) would list the home
     // folder's children twice and catch every home path; a missing one has nothing to show.
-    if (desktop == m_homePath || !PathStatusOf(desktop).isDirectory)
+    if (desktop == m_homePath || StatPath(desktop).kind != FileKind::Folder)
         desktop.clear();
     m_desktopPath = desktop;
     m_shares = ShareList::Read(m_sources.usershareFolder ? *m_sources.usershareFolder
@@ -279,7 +279,7 @@ bool FolderTreeModel::ReadFolder(Node* node, std::vector<std::unique_ptr<Node>>&
     if (node->kind == Kind::Drive && (node->driveType == DriveType::Removable || node->driveType == DriveType::CdRom) &&
         !MediumPresent(folder))
         return true; // no medium: nothing to list, and the button goes
-    if (!PathStatusOf(folder).isDirectory)
+    if (StatPath(folder).kind != FileKind::Folder)
         return false;
     return ReadSubFolders(node, folder, out);
 }
@@ -288,7 +288,7 @@ bool FolderTreeModel::ReadSubFolders(Node* node, const QString& folder, std::vec
 {
     const auto subFolders = ListSubFolders(folder, [this](const QString& p) { return OnNetworkMount(p); });
     if (!subFolders)
-        return PathStatusOf(folder).isDirectory; // unreadable (no permission) but there: no children
+        return StatPath(folder).kind == FileKind::Folder; // unreadable (no permission) but there: no children
     const QString base = folder == QLatin1String("/") ? folder : folder + QLatin1Char('/');
     out.reserve(out.size() + subFolders->size());
     for (const SubFolder& entry : *subFolders)
@@ -631,7 +631,7 @@ QModelIndex FolderTreeModel::InsertFolder(const QModelIndex& parent, const QStri
         return existing;
     SubFolder entry;
     entry.name = LastName(path);
-    entry.symLink = PathStatusOf(path, false).isSymLink;
+    entry.symLink = StatPath(path).symLink;
     std::unique_ptr<Node> child = MakeFolderNode(node, path, entry);
     const auto at = std::find_if(node->children.begin(), node->children.end(), [&](const auto& sibling) {
         return Less(child->kind, child->displayName, sibling->kind, sibling->displayName);

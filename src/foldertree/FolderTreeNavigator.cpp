@@ -1,8 +1,8 @@
 #include "foldertree/FolderTreeNavigator.h"
 
+#include "engine/SystemFiles.h"
 #include "foldertree/FolderTreeModel.h"
 #include "platform/MountTable.h"
-#include "platform/PathStatus.h"
 #include "platform/SpecialFolders.h"
 #include "widgets/WaitCursor.h"
 
@@ -17,8 +17,8 @@ namespace {
 // The device of the folder, or nullopt when it cannot be read (or there is no path).
 std::optional<quint64> DeviceOf(const QString& path)
 {
-    const PathStatus status = PathStatusOf(path);
-    if (!status.exists)
+    const FileStatus status = StatPath(path);
+    if (status.kind == FileKind::Missing)
         return std::nullopt;
     return status.device;
 }

@@ -1,9 +1,9 @@
 #include "foldertree/FolderTreeOperations.h"
 
 #include "engine/FileNameCodec.h"
+#include "engine/SystemFiles.h"
 #include "foldertree/FolderTreeModel.h"
 #include "foldertree/FolderTreeNavigator.h"
-#include "platform/PathStatus.h"
 #include "platform/ShellOperations.h"
 #include "widgets/DesktopOpen.h"
 #include "widgets/MessageBoxes.h"
@@ -125,7 +125,7 @@ bool FolderTreeOperations::Delete(const QModelIndex& index, bool permanently)
                  QCoreApplication::translate("FolderTreeOperations", "The folder \"%1\" could not be deleted: %2.")
                      .arg(name, ShellErrorText(result)));
         // A folder that is gone after all (deleted meanwhile) still loses its item below.
-        if (PathStatusOf(path, false).exists) {
+        if (NameTaken(path)) {
             if (m_view.isExpanded(item))
                 m_view.collapse(item); // a partial delete: read what is left on the next expansion
             return false;
@@ -152,7 +152,7 @@ QModelIndex FolderTreeOperations::CreateFolder(const QModelIndex& parent, QStrin
     if (kind == FolderTreeModel::Kind::Network || kind == FolderTreeModel::Kind::NetworkPlace)
         return {};
     const QString parentPath = m_model.PathOf(parent);
-    if (parentPath.isEmpty() || !PathStatusOf(parentPath).isDirectory)
+    if (parentPath.isEmpty() || StatPath(parentPath).kind != FileKind::Folder)
         return {};
     const ShellResult result = name.isEmpty() ? CreateUniqueFolder(parentPath) : CreateNamedFolder(parentPath, name);
     if (!result.Ok())

@@ -504,7 +504,7 @@ bool CReportCtrl::SortRows(int first, int last, bool highlight)
     // header click) has committed the edit already; any other one, such as the one ending a
     // load, must not turn half a typed name into a rename.
     EndCellEdit(false);
-    g_listBusy = true;
+    m_listBusy = true;
     bool result = false;
     {
         const UpdatesOff updatesOff(this);
@@ -520,7 +520,7 @@ bool CReportCtrl::SortRows(int first, int last, bool highlight)
             this, [this, column, ascending] { Q_EMIT sorted(column, ascending); }, Qt::QueuedConnection);
         result = RepaintStripes(highlight);
     }
-    g_listBusy = false;
+    m_listBusy = false;
     return result;
 }
 

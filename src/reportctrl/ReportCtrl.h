@@ -251,12 +251,17 @@ public:
     void ClickColumn(int column);
     // Sorts rows first..last by the sort keys: by the first key in its direction, ties broken by
     // the later keys' columns in that same direction. Each row keeps its record, texts, colours,
-    // images, check mark, selection and focus. Sets g_listBusy for the duration, sets the
+    // images, check mark, selection and focus. Sets ListBusy for the duration, sets the
     // header's sort indicator to the first key, emits `sorted` (queued) even when nothing moved,
     // and repaints the stripes (`highlight` tints the sort column); returns RepaintStripes'
     // result. An out-of-range or one-row range sorts nothing. Without sort keys nothing is
     // sorted, reported or repainted (the owner keeps one key). A running edit is discarded first.
     bool SortRows(int first, int last, bool highlight);
+    // The list's busy flag: set while SortRows rewrites the rows, and by the owner while a
+    // change of many rows is under way (a cancelled load until it has ended); the owner skips
+    // its handling of row changes, drops and conversions meanwhile.
+    bool ListBusy() const { return m_listBusy; }
+    void SetListBusy(bool busy) { m_listBusy = busy; }
 
     // In-place editing (ReportCellEditor.h). Every operation that changes texts, rows or columns
     // ends a running edit first: a commit, or a discard where the row goes away or a sort moves
@@ -348,6 +353,7 @@ private:
     std::unique_ptr<ReportRowStates> m_rowStates;
     std::unique_ptr<ReportColumns> m_columns;
     QList<ColumnSortInfo> m_sortKeys;
+    bool m_listBusy = false; // ListBusy
     ColumnSortNumbers m_sortNumbers;
     RowTint m_rowTint;
     std::uint32_t m_exStyle = LES_FULLROWSELECT | LES_SUBITEMIMAGES;

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <utility>
 
-std::atomic<bool> g_listBusy{false};
-
 namespace {
 
 // A UTF-16 code unit's rank in code-point order: surrogates (which stand for code points above

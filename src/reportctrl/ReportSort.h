@@ -6,24 +6,18 @@
 //
 // CReportCtrl::SortRows builds on these; they read rows and never change them.
 //
-// Threads: GUI thread only. g_listBusy is atomic only so that a stray read elsewhere is not a data
-// race; it is set and cleared on the GUI thread.
+// Threads: GUI thread only.
 
 #include <QList>
 #include <QString>
 
 #include <any>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
 struct RowRecord;
-
-// True while CReportCtrl::SortRows rewrites the rows; the owner skips its handling of row
-// changes meanwhile.
-extern std::atomic<bool> g_listBusy;
 
 // One sort key, stored byte for byte in the settings (8 bytes).
 struct ColumnSortInfo {

@@ -39,10 +39,10 @@ using Texts = std::map<std::string, std::string>;
 Texts TextsOf(const AudioFileInfo& info)
 {
     const std::pair<const char*, const QString*> fields[] = {
-        {"artist", &info.artist}, {"albumArtist", &info.albumArtist},
-        {"album", &info.album},   {"track", &info.track},
-        {"title", &info.title},   {"genre", &info.genre},
-        {"date", &info.date},     {"comment", &info.comment},
+        {"artist", &info.tags.artist}, {"albumArtist", &info.tags.albumArtist},
+        {"album", &info.tags.album},   {"track", &info.tags.track},
+        {"title", &info.tags.title},   {"genre", &info.tags.genre},
+        {"date", &info.tags.date},     {"comment", &info.tags.comment},
         {"disc", &info.disc},
     };
     Texts texts;
@@ -310,7 +310,7 @@ TEST(VorbisComment, TrackNumberAndTotal)
         SCOPED_TRACE(c.track);
         AudioFileInfo info;
         ReadVorbisComment({{QStringLiteral("TRACKNUMBER"), QString::fromUtf8(c.track)}}, info);
-        EXPECT_EQ(info.track, QString::fromUtf8(c.track));
+        EXPECT_EQ(info.tags.track, QString::fromUtf8(c.track));
         EXPECT_EQ(info.trackNumber, c.number);
         EXPECT_EQ(info.trackTotal, c.total);
     }
@@ -405,7 +405,7 @@ TEST_F(AudioFileProbe, CommentFromTheFile)
                                     {"date", "1999"},
                                     {"comment", "first second"},
                                     {"disc", "2"}}));
-    EXPECT_EQ(info.title, QString::fromUtf8(title.c_str())); // exactly, surrogate pair included
+    EXPECT_EQ(info.tags.title, QString::fromUtf8(title.c_str())); // exactly, surrogate pair included
     EXPECT_EQ(info.trackNumber, 3);
     EXPECT_EQ(info.trackTotal, 12);
 }
@@ -469,7 +469,7 @@ TEST_F(AudioFileProbe, CommentIsKeptWithinItsBudget)
         for (const auto& [name, text] : TextsOf(info))
             sizes[name] = std::to_string(QString::fromStdString(text).size());
         EXPECT_EQ(sizes, c.texts);
-        EXPECT_FALSE(info.title.contains(QChar::ReplacementCharacter));
+        EXPECT_FALSE(info.tags.title.contains(QChar::ReplacementCharacter));
         EXPECT_GT(info.bitrateKbps, 0);
     }
 }
@@ -490,7 +490,7 @@ TEST_F(AudioFileProbe, PictureIsNotRead)
     const AudioFileInfo info = ProbeFile(path);
     const long long read = bytesRead() - before;
     ASSERT_GE(before, 0);
-    EXPECT_EQ(info.title, QStringLiteral("t"));
+    EXPECT_EQ(info.tags.title, QStringLiteral("t"));
     EXPECT_LT(read, 1 << 20);
 }
 
@@ -566,7 +566,7 @@ TEST_F(AudioFileProbe, FileCutInItsAudioIsStillListed)
     EXPECT_EQ(info.channels, 2u);
     EXPECT_GT(info.totalSamples, 0u);
     EXPECT_LT(info.totalSamples, std::uint64_t(recipe.frames) * 2);
-    EXPECT_EQ(info.title, QStringLiteral("cut"));
+    EXPECT_EQ(info.tags.title, QStringLiteral("cut"));
     EXPECT_GT(info.bitrateKbps, 0);
 }
 

@@ -47,7 +47,7 @@ TEST(ConversionTaskBuilder, OutputFormatAndExpectedSamples)
         info.channels = c.channels;
         info.totalSamples = c.totalSamples;
         info.tagFlags = TF_VORBIS_COMMENT;
-        info.title = QStringLiteral("T");
+        info.tags.title = QStringLiteral("T");
         ConversionSettings settings;
         settings.channelMode = c.channelMode;
         settings.sampleRateIndex = c.sampleRateIndex;
@@ -59,7 +59,7 @@ TEST(ConversionTaskBuilder, OutputFormatAndExpectedSamples)
         EXPECT_EQ(job.expectedSamples, c.expected);
         EXPECT_EQ(job.needsFormatConversion != 0, c.converts);
         EXPECT_EQ(job.sourceTagFlags, TF_VORBIS_COMMENT);
-        EXPECT_EQ(job.title, QStringLiteral("T"));
+        EXPECT_EQ(job.tags.title, QStringLiteral("T"));
     }
 }
 
@@ -101,10 +101,10 @@ TEST(ConversionTaskBuilder, JobCarriesTheEncodersChoices)
 TEST(ConversionTaskBuilder, DestinationKeepsTheSubFolderAndFollowsThePattern)
 {
     AudioFileInfo tagged;
-    tagged.artist = QStringLiteral("Bar Artist");
-    tagged.album = QStringLiteral("Alb");
-    tagged.track = QStringLiteral("1/9");
-    tagged.title = QStringLiteral("AC/DC: Live");
+    tagged.tags.artist = QStringLiteral("Bar Artist");
+    tagged.tags.album = QStringLiteral("Alb");
+    tagged.tags.track = QStringLiteral("1/9");
+    tagged.tags.title = QStringLiteral("AC/DC: Live");
     const QString pattern = QStringLiteral("{artist}/{album}/{track} {title}");
     const struct {
         const char* path;

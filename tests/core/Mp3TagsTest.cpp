@@ -356,7 +356,7 @@ TEST_F(RenderedTags, Id3v23DatesKeepTheirWholeText)
         CConversionTask job;
         job.sourceTagFlags = TF_VORBIS_COMMENT;
         job.id3v2Version = kId3v23;
-        job.date = QString::fromLatin1(c.date);
+        job.tags.date = QString::fromLatin1(c.date);
         CommentEntries comment;
         if (*c.originalDate)
             comment.push_back({"ORIGINALDATE", c.originalDate});
@@ -372,7 +372,7 @@ TEST_F(RenderedTags, FieldsTooLargeForATagAreLeftOut)
 {
     CConversionTask job;
     job.sourceTagFlags = TF_VORBIS_COMMENT;
-    job.title = QStringLiteral("Title");
+    job.tags.title = QStringLiteral("Title");
     const CommentEntries comment = {{"LYRICS", QByteArray(17 << 20, 'l')}, {"MOOD", "Calm"}};
     QStringList notes;
     const QJsonObject tags = Render(job, comment, &notes);

@@ -19,8 +19,8 @@ void CheckRecord(const AudioFileInfo& info)
     FUZZ_CHECK(info.sampleRate >= kMinSourceRate && info.sampleRate <= kMaxSourceRate, "rate within the limits");
     FUZZ_CHECK(info.channels >= 1 && info.channels <= 255, "channels 1..255");
     qsizetype texts = 0;
-    for (const QString* text : {&info.artist, &info.albumArtist, &info.album, &info.track, &info.title, &info.genre,
-                                &info.date, &info.comment})
+    for (const QString* text : {&info.tags.artist, &info.tags.albumArtist, &info.tags.album, &info.tags.track,
+                                &info.tags.title, &info.tags.genre, &info.tags.date, &info.tags.comment})
         texts += text->size();
     FUZZ_CHECK(texts <= qsizetype(kCommentLimit), "texts within the comment budget");
 }

@@ -5,6 +5,7 @@
 #include "QtPrinters.h" // before gtest, so that failures print Qt strings
 #include "app/AboutDlg.h"
 #include "platform/DialogUnits.h"
+#include "widgets/ControlName.h"
 #include "widgets/HyperLink.h"
 #include "widgets/MessageBoxes.h"
 
@@ -101,18 +102,18 @@ TEST(AboutDlgTest, TextsLinksAndOk)
                                                "support@example.com", "Version 1.2.3", "Tessaloom Corporation"}));
 
     const struct {
-        const char* id;
+        int id;
         CHyperLink* link;
         const char* address;
     } links[] = {
-        {"idc_1141", dialog.HomepageLink(), "https://www.example.com/quillvane/"},
-        {"idc_1142", dialog.SupportLink(), "mailto:support@example.com"},
+        {CAboutDlg::kHomepageId, dialog.HomepageLink(), "https://www.example.com/quillvane/"},
+        {CAboutDlg::kSupportId, dialog.SupportLink(), "mailto:support@example.com"},
     };
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     for (const auto& l : links) {
         SCOPED_TRACE(l.id);
-        ASSERT_EQ(dialog.findChild<CHyperLink*>(l.id), l.link);
+        ASSERT_EQ(dialog.findChild<CHyperLink*>(ControlName(l.id)), l.link);
         EXPECT_EQ(l.link->LinkAddress(), l.address);
         EXPECT_EQ(l.link->toolTip(), l.address);
 
@@ -140,7 +141,7 @@ TEST(AboutDlgTest, TextsLinksAndOk)
         }
     }
 
-    auto* ok = dialog.findChild<QPushButton*>("idc_1");
+    auto* ok = dialog.findChild<QPushButton*>(ControlName(CAboutDlg::kOkId));
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text(), "OK");
     EXPECT_TRUE(ok->isDefault());
@@ -173,7 +174,8 @@ TEST(AboutDlgTest, ControlsFitInEveryFont)
         CAboutDlg dialog;
         const DialogUnits du(dialog.font());
         EXPECT_EQ(dialog.size(), QSize(du.X(212), du.Y(145)));
-        EXPECT_EQ(dialog.findChild<QPushButton*>("idc_1")->geometry(), du.ToPixels(82, 127, 48, 14));
+        EXPECT_EQ(dialog.findChild<QPushButton*>(ControlName(CAboutDlg::kOkId))->geometry(),
+                  du.ToPixels(82, 127, 48, 14));
         int separators = 0;
         for (const QFrame* frame : dialog.findChildren<QFrame*>(Qt::FindDirectChildrenOnly))
             separators += frame->frameShape() == QFrame::HLine ? 1 : 0;

@@ -7,6 +7,7 @@
 #include "batch/ConvProg.h"
 #include "batch/ConversionTaskBuilder.h"
 #include "filelist/AudioFileProbe.h"
+#include "widgets/ControlName.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -52,7 +53,7 @@ protected:
     template <typename T = QWidget>
     static T* Control(const CConvProg& window, int id)
     {
-        T* control = window.findChild<T*>(QStringLiteral("idc_%1").arg(id));
+        T* control = window.findChild<T*>(ControlName(id));
         EXPECT_NE(control, nullptr) << "no control " << id;
         return control;
     }
@@ -62,7 +63,7 @@ protected:
         QTest::mouseClick(Control<QPushButton>(window, id), Qt::LeftButton);
     }
 
-    static QTreeWidget* Log(const CConvProg& window) { return Control<QTreeWidget>(window, 1003); }
+    static QTreeWidget* Log(const CConvProg& window) { return Control<QTreeWidget>(window, CConvProg::kLogId); }
     static QStringList LogTexts(const CConvProg& window)
     {
         QStringList texts;
@@ -86,6 +87,23 @@ protected:
         for (int i = 0; i < count; ++i)
             window.OnProgress(report);
         QCoreApplication::processEvents();
+    }
+
+    // Waits until the window's time fields follow the reports, which they do from a tenth of a
+    // second into the file: sends ten reports of `overall` percent and one second of audio at a
+    // time until the current speed shows. False when they never do.
+    static bool WaitForTimeFields(CConvProg& window, float overall)
+    {
+        ProgressReport report;
+        report.currentPercent = 1.0f;
+        report.overallPercent = overall;
+        report.currentSeconds = 1.0f;
+        return WaitUntil([&] {
+            for (int i = 0; i < 10; ++i)
+                window.OnProgress(report);
+            QCoreApplication::processEvents();
+            return Text(window, CConvProg::kCurrentSpeedId) != QStringLiteral("0.00x");
+        });
     }
 
     QStringList Mp3s() const

@@ -98,13 +98,13 @@ TEST_F(ConvProgTaskbar, EveryStateOfABatchReachesTheDesktop)
             window->show();
         },
         true, false, 0.0));
-    ASSERT_TRUE(Expect([&] { Click(*window, 1075); }, true, false));
-    ASSERT_TRUE(WaitUntil([&] { return !Text(*window, 1092).isEmpty(); }));
-    QTest::qWait(150); // the taskbar value changes a tenth of a second into the file
+    ASSERT_TRUE(Expect([&] { Click(*window, CConvProg::kPauseId); }, true, false));
+    ASSERT_TRUE(WaitUntil([&] { return !Text(*window, CConvProg::kSourceId).isEmpty(); }));
+    ASSERT_TRUE(WaitForTimeFields(*window, 0.0f)); // the taskbar value, too, from then on
     EXPECT_TRUE(Expect([&] { Report(*window, 10.0f, 42.0f, 10); }, true, false, 0.42));
 
     // Resumed, it runs to its end: a full bar.
-    EXPECT_TRUE(Expect([&] { Click(*window, 1075); }, true, false));
+    EXPECT_TRUE(Expect([&] { Click(*window, CConvProg::kPauseId); }, true, false));
     EXPECT_TRUE(Expect([&] { WaitUntil([&] { return Finished(*window); }); }, true, false, 1.0));
     // Gone with its window.
     EXPECT_TRUE(Expect([&] { window.reset(); }, false, false));
@@ -114,7 +114,7 @@ TEST_F(ConvProgTaskbar, EveryStateOfABatchReachesTheDesktop)
     window->askCancel = [](QWidget*) { return true; };
     window->show();
     ASSERT_TRUE(WaitUntil([&] { return window->Batch().State().m_overallDone.load() > 0; }));
-    EXPECT_TRUE(Expect([&] { Click(*window, 2); }, false, false));
+    EXPECT_TRUE(Expect([&] { Click(*window, CConvProg::kCancelId); }, false, false));
     ASSERT_TRUE(WaitUntil([&] { return !window->isVisible(); }));
     window.reset();
 

@@ -4,6 +4,7 @@
 #include "Mp3Reader.h"
 #include "ScopedDataHome.h"
 #include "platform/AppIcons.h"
+#include "platform/PostedEvents.h"
 #include "platform/WinColor.h"
 
 #include <QDesktopServices>
@@ -44,19 +45,19 @@ TEST_F(ConvProgTest, FinishedBatch)
     ASSERT_TRUE(WaitUntil([&] { return Finished(*window); }));
     Screenshot(*window, "finished");
 
-    EXPECT_EQ(Text(*window, 1080), QStringLiteral("100.00%"));
-    EXPECT_EQ(Text(*window, 1081), QStringLiteral("100.00%"));
-    EXPECT_EQ(Control<QProgressBar>(*window, 1073)->value(), 100);
-    EXPECT_EQ(Control<QProgressBar>(*window, 1074)->value(), 100);
-    EXPECT_EQ(Text(*window, 1088), QStringLiteral("00:00:00"));
+    EXPECT_EQ(Text(*window, CConvProg::kCurrentDoneId), QStringLiteral("100.00%"));
+    EXPECT_EQ(Text(*window, CConvProg::kOverallDoneId), QStringLiteral("100.00%"));
+    EXPECT_EQ(Control<QProgressBar>(*window, CConvProg::kCurrentBarId)->value(), 100);
+    EXPECT_EQ(Control<QProgressBar>(*window, CConvProg::kOverallBarId)->value(), 100);
+    EXPECT_EQ(Text(*window, CConvProg::kCurrentEtaId), QStringLiteral("00:00:00"));
     // A batch this short ends before the first update of the speeds: the end shows them anyway.
-    EXPECT_NE(Text(*window, 1083).trimmed(), QStringLiteral("0.00x"));
-    EXPECT_NE(Text(*window, 1082).trimmed(), QStringLiteral("0.00x"));
-    EXPECT_EQ(Control<QPushButton>(*window, 1075)->text(), QStringLiteral("Open Dir"));
-    EXPECT_TRUE(Control<QPushButton>(*window, 1075)->isEnabled());
-    EXPECT_EQ(Control<QPushButton>(*window, 2)->text(), QStringLiteral("Finish"));
+    EXPECT_NE(Text(*window, CConvProg::kOverallSpeedId).trimmed(), QStringLiteral("0.00x"));
+    EXPECT_NE(Text(*window, CConvProg::kCurrentSpeedId).trimmed(), QStringLiteral("0.00x"));
+    EXPECT_EQ(Control<QPushButton>(*window, CConvProg::kPauseId)->text(), QStringLiteral("Open Dir"));
+    EXPECT_TRUE(Control<QPushButton>(*window, CConvProg::kPauseId)->isEnabled());
+    EXPECT_EQ(Control<QPushButton>(*window, CConvProg::kCancelId)->text(), QStringLiteral("Finish"));
     EXPECT_EQ(LogTexts(*window).last(), QStringLiteral("Finished converting, all done ^_^"));
-    EXPECT_FALSE(Control<QTreeWidget>(*window, 1097)->isVisible());
+    EXPECT_FALSE(Control<QTreeWidget>(*window, CConvProg::kFailedFilesId)->isVisible());
     EXPECT_TRUE(LogTexts(*window).contains(QStringLiteral("Converting status: OK.")));
     EXPECT_EQ(Mp3s().size(), 2);
 
@@ -71,7 +72,7 @@ TEST_F(ConvProgTest, FinishedBatch)
     QTest::keyClick(window.get(), Qt::Key_Escape);
     QTest::keyClick(window.get(), Qt::Key_Return);
     EXPECT_TRUE(window->isVisible());
-    Click(*window, 2);
+    Click(*window, CConvProg::kCancelId);
     EXPECT_TRUE(WaitUntil([&] { return !window->isVisible(); }, std::chrono::seconds(5)));
 }
 
@@ -80,7 +81,7 @@ TEST_F(ConvProgTest, OpenDirIsDisabledBesideTheSources)
     auto window = Window({0.2}, true);
     window->show();
     ASSERT_TRUE(WaitUntil([&] { return Finished(*window); }));
-    EXPECT_FALSE(Control<QPushButton>(*window, 1075)->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*window, CConvProg::kPauseId)->isEnabled());
     EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("song1.mp3"))));
 }
 
@@ -107,10 +108,10 @@ TEST_F(ConvProgTest, OpenDirOpensTheFolderTheFilesWentTo)
         ASSERT_TRUE(QFile::exists(c.expected + QStringLiteral("/song1.mp3")));
 
         const FileUrlCatcher catcher;
-        Click(*window, 1075);
+        Click(*window, CConvProg::kPauseId);
         ASSERT_EQ(catcher.opened.size(), 1);
         EXPECT_EQ(catcher.opened[0], QUrl::fromLocalFile(c.expected)) << catcher.opened[0].toString().toStdString();
-        Click(*window, 2);
+        Click(*window, CConvProg::kCancelId);
     }
 }
 
@@ -123,20 +124,20 @@ TEST_F(ConvProgTest, ProgressFieldsAndTheirFormats)
     window->show();
     // Paused through its button before the first job, so the encoder holds from its start and
     // the batch stays running.
-    QPushButton* pause = Control<QPushButton>(*window, 1075);
+    QPushButton* pause = Control<QPushButton>(*window, CConvProg::kPauseId);
     QTest::mouseClick(pause, Qt::LeftButton);
     ASSERT_EQ(pause->text(), QStringLiteral("Resume"));
-    ASSERT_TRUE(WaitUntil([&] { return !Text(*window, 1092).isEmpty(); }));
-    QTest::qWait(150); // the slower fields wait for a tenth of a second into the file
+    ASSERT_TRUE(WaitUntil([&] { return !Text(*window, CConvProg::kSourceId).isEmpty(); }));
+    ASSERT_TRUE(WaitForTimeFields(*window, 0.0f));
 
     Report(*window, 103.7f, 42.0f);
-    EXPECT_EQ(Text(*window, 1080), QStringLiteral("100.00%"));
-    EXPECT_EQ(Control<QProgressBar>(*window, 1073)->value(), 100);
-    EXPECT_EQ(Text(*window, 1081), QStringLiteral("42.00%"));
+    EXPECT_EQ(Text(*window, CConvProg::kCurrentDoneId), QStringLiteral("100.00%"));
+    EXPECT_EQ(Control<QProgressBar>(*window, CConvProg::kCurrentBarId)->value(), 100);
+    EXPECT_EQ(Text(*window, CConvProg::kOverallDoneId), QStringLiteral("42.00%"));
     Screenshot(*window, "paused");
 
     // The elapsed, ETA and speed fields change on every tenth message only.
-    QLabel* elapsed = Control<QLabel>(*window, 1087);
+    QLabel* elapsed = Control<QLabel>(*window, CConvProg::kCurrentElapsedId);
     std::vector<int> changedAt;
     for (int i = 0; i < 20; ++i) {
         elapsed->setText(QStringLiteral("x"));
@@ -146,20 +147,20 @@ TEST_F(ConvProgTest, ProgressFieldsAndTheirFormats)
     }
     ASSERT_EQ(changedAt.size(), 2u);
     EXPECT_EQ(changedAt[1] - changedAt[0], 10);
-    EXPECT_EQ(Text(*window, 1088).size(), 8) << "ETA as hh:mm:ss";
+    EXPECT_EQ(Text(*window, CConvProg::kCurrentEtaId).size(), 8) << "ETA as hh:mm:ss";
 
     // Pause, then Cancel, then No: still paused, still "Resume".
     EXPECT_EQ(pause->text(), QStringLiteral("Resume"));
     EXPECT_EQ(window->Taskbar().CurrentState(), TaskbarProgress::Paused);
     window->askCancel = [](QWidget*) { return false; };
-    Click(*window, 2);
+    Click(*window, CConvProg::kCancelId);
     EXPECT_TRUE(window->Batch().IsPaused());
     EXPECT_EQ(pause->text(), QStringLiteral("Resume"));
     EXPECT_TRUE(window->isVisible());
 
     // Cancel, Yes: aborts without blocking and closes once the threads have ended.
     window->askCancel = [](QWidget*) { return true; };
-    Click(*window, 2);
+    Click(*window, CConvProg::kCancelId);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Aborting, Please Wait..."));
     EXPECT_TRUE(WaitUntil([&] { return !window->isVisible(); }, std::chrono::seconds(3)));
     EXPECT_FALSE(window->Batch().IsRunning());
@@ -172,11 +173,12 @@ TEST_F(ConvProgTest, TimeFieldsWaitForTheFirstFile)
     // fill the time fields, whichever report is a tenth one (the count is the process's).
     auto window = Window({0.2});
     Report(*window, 50.0f, 50.0f, 10);
-    for (const int id : {1087, 1088, 1086, 1091})
+    for (const int id : {CConvProg::kCurrentElapsedId, CConvProg::kCurrentEtaId, CConvProg::kOverallElapsedId,
+                         CConvProg::kOverallEtaId})
         EXPECT_EQ(Text(*window, id), QStringLiteral("00:00:00")) << id;
-    for (const int id : {1082, 1083})
+    for (const int id : {CConvProg::kCurrentSpeedId, CConvProg::kOverallSpeedId})
         EXPECT_EQ(Text(*window, id), QStringLiteral("0.00x")) << id;
-    EXPECT_EQ(Text(*window, 1081), QStringLiteral("50.00%"));
+    EXPECT_EQ(Text(*window, CConvProg::kOverallDoneId), QStringLiteral("50.00%"));
 }
 
 TEST_F(ConvProgTest, CancelDuringALongFileClosesPromptly)
@@ -185,13 +187,13 @@ TEST_F(ConvProgTest, CancelDuringALongFileClosesPromptly)
     window->askCancel = [](QWidget*) { return true; };
     window->show();
     // The first progress report comes a tenth of a second into the encoding.
-    ASSERT_TRUE(WaitUntil([&] { return Control<QProgressBar>(*window, 1073)->value() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return Control<QProgressBar>(*window, CConvProg::kCurrentBarId)->value() > 0; }));
     // Hold the encoder for the picture, so that the file cannot end before Cancel.
     window->Batch().SetPaused(true);
     QTest::qWait(150);
     Screenshot(*window, "running");
     window->Batch().SetPaused(false);
-    Click(*window, 2);
+    Click(*window, CConvProg::kCancelId);
     EXPECT_TRUE(WaitUntil([&] { return !window->isVisible(); }, std::chrono::seconds(3)));
     EXPECT_TRUE(Mp3s().isEmpty()) << Mp3s().join(u' ').toStdString();
 }
@@ -222,15 +224,15 @@ TEST_F(ConvProgTest, AFailureThatStopsTheBatchShowsHowItEnded)
                   QColor(Qt::red));
         EXPECT_EQ(window->Taskbar().CurrentState(), TaskbarProgress::Error);
         // The finished buttons; the bars keep what was done.
-        EXPECT_EQ(Control<QPushButton>(*window, 1075)->text(), QStringLiteral("Open Dir"));
-        EXPECT_TRUE(Control<QPushButton>(*window, 1075)->isEnabled());
-        EXPECT_EQ(Control<QPushButton>(*window, 2)->text(), QStringLiteral("Finish"));
-        EXPECT_LT(Control<QProgressBar>(*window, 1074)->value(), 100);
-        auto* failed = Control<QTreeWidget>(*window, 1097);
+        EXPECT_EQ(Control<QPushButton>(*window, CConvProg::kPauseId)->text(), QStringLiteral("Open Dir"));
+        EXPECT_TRUE(Control<QPushButton>(*window, CConvProg::kPauseId)->isEnabled());
+        EXPECT_EQ(Control<QPushButton>(*window, CConvProg::kCancelId)->text(), QStringLiteral("Finish"));
+        EXPECT_LT(Control<QProgressBar>(*window, CConvProg::kOverallBarId)->value(), 100);
+        auto* failed = Control<QTreeWidget>(*window, CConvProg::kFailedFilesId);
         EXPECT_TRUE(failed->isVisible());
         ASSERT_EQ(failed->topLevelItemCount(), 1); // the file that never started did not fail
         EXPECT_EQ(QFileInfo(failed->topLevelItem(0)->text(0)).fileName(), QStringLiteral("song2.ogg"));
-        Click(*window, 2);
+        Click(*window, CConvProg::kCancelId);
         EXPECT_TRUE(WaitUntil([&] { return !window->isVisible(); }, std::chrono::seconds(3)));
     }
 }
@@ -259,9 +261,9 @@ TEST_F(ConvProgTest, SeveralJobsGoOnAfterFailuresAndListTheFailedFiles)
     EXPECT_EQ(log.last(), QStringLiteral("Finished converting, 2 files failed."));
     EXPECT_EQ(Mp3s().size(), 3);
     // The end keeps the figures of the last files in flight, also when failures ended the batch.
-    EXPECT_NE(Text(*window, 1082).trimmed(), QStringLiteral("0.00x"));
+    EXPECT_NE(Text(*window, CConvProg::kCurrentSpeedId).trimmed(), QStringLiteral("0.00x"));
 
-    auto* failed = Control<QTreeWidget>(*window, 1097);
+    auto* failed = Control<QTreeWidget>(*window, CConvProg::kFailedFilesId);
     ASSERT_TRUE(failed->isVisible());
     ASSERT_EQ(failed->topLevelItemCount(), 2);
     QStringList sources;
@@ -286,7 +288,7 @@ TEST_F(ConvProgTest, SeveralJobsGoOnAfterFailuresAndListTheFailedFiles)
     EXPECT_EQ(selected.last(), QStringLiteral("Converting status: ERROR."));
     EXPECT_EQ(selected.count(QString(99, u'-')), 1);
     Screenshot(*window, "failed-file-chosen");
-    Click(*window, 2);
+    Click(*window, CConvProg::kCancelId);
 }
 
 TEST_F(ConvProgTest, TheLogKeepsSeveralRowsInASmallWindow)
@@ -306,7 +308,7 @@ TEST_F(ConvProgTest, TheLogKeepsSeveralRowsInASmallWindow)
     Screenshot(*window, "small-with-failed-files");
 
     QTreeWidget* log = Log(*window);
-    auto* failed = Control<QTreeWidget>(*window, 1097);
+    auto* failed = Control<QTreeWidget>(*window, CConvProg::kFailedFilesId);
     ASSERT_TRUE(failed->isVisible());
     const int row = log->visualItemRect(log->topLevelItem(0)).height();
     EXPECT_GE(log->viewport()->height(), 4 * row) << "the log keeps several rows";
@@ -314,7 +316,7 @@ TEST_F(ConvProgTest, TheLogKeepsSeveralRowsInASmallWindow)
     // The header spans the log, and the window has the program's icon.
     EXPECT_GE(log->header()->length(), log->viewport()->width());
     EXPECT_EQ(window->windowIcon().pixmap(32).toImage(), AppIcon().pixmap(32).toImage());
-    Click(*window, 2);
+    Click(*window, CConvProg::kCancelId);
 }
 
 TEST_F(ConvProgTest, LogNumberingContinuesAfterClearAndAcrossBatches)
@@ -326,9 +328,9 @@ TEST_F(ConvProgTest, LogNumberingContinuesAfterClearAndAcrossBatches)
     QTreeWidget* log = Log(*first);
     const int last = number(log->topLevelItem(log->topLevelItemCount() - 1));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{3,} $")).match(log->topLevelItem(0)->text(1)).hasMatch());
-    Click(*first, 1096);
+    Click(*first, CConvProg::kClearId);
     EXPECT_EQ(log->topLevelItemCount(), 0);
-    Click(*first, 2);
+    Click(*first, CConvProg::kCancelId);
 
     auto second = Window({0.2});
     second->show();
@@ -340,3 +342,16 @@ TEST_F(ConvProgTest, LogNumberingContinuesAfterClearAndAcrossBatches)
 } // namespace
 
 #include "ConvProgTest.moc"
+
+TEST_F(ConvProgTest, AnEventWhosePayloadIsOfAnotherTypeIsIgnored)
+{
+    auto window = Window({0.2});
+    const int rows = Log(*window)->topLevelItemCount();
+    PostedEvent<QString> log(QvEvent::ConvLog, QStringLiteral("stray"));
+    PostedEvent<int> paths(QvEvent::ConvPaths, 1);
+    PostedEvent<int> summary(QvEvent::ConvSummary, 1);
+    for (QEvent* event : std::initializer_list<QEvent*>{&log, &paths, &summary})
+        QCoreApplication::sendEvent(window.get(), event);
+    EXPECT_EQ(Log(*window)->topLevelItemCount(), rows);
+    EXPECT_EQ(Text(*window, CConvProg::kSourceId), QString());
+}

@@ -113,7 +113,7 @@ protected:
         if (!window.isVisible()) {
             window.DesktopServices().SetSleepBus(QDBusConnection::sessionBus());
             window.show();
-            Click(window, 1075); // held until the right window is active
+            Click(window, CConvProg::kPauseId); // held until the right window is active
         }
         QWidget other;
         QWidget& active = windowActive ? static_cast<QWidget&>(window) : other;
@@ -121,7 +121,7 @@ protected:
             other.show();
         active.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&active));
-        Click(window, 1075);
+        Click(window, CConvProg::kPauseId);
         // The end: logind's lock taken at the start has been given back.
         EXPECT_TRUE(WaitUntil(
             [&] {
@@ -178,7 +178,7 @@ TEST_F(DesktopServices, ABatchKeepsTheComputerAwakeUntilItEndsAndSaysHowItEnded)
     std::unique_ptr<CConvProg> window = Window({20, 1});
     window->DesktopServices().SetSleepBus(QDBusConnection::sessionBus());
     window->show();
-    Click(*window, 1075);
+    Click(*window, CConvProg::kPauseId);
     ASSERT_TRUE(WaitUntil([&] { return window->DesktopServices().KeepsAwake(); }, std::chrono::seconds(10)));
     EXPECT_EQ(m_login.whys, QStringList{QStringLiteral("sleep/Quillvane/Converting audio files/block")});
     EXPECT_TRUE(m_login.Held(0));

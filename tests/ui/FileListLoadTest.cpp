@@ -4,6 +4,8 @@
 
 #include "FileListFixture.h"
 #include "batch/ConvertCommand.h"
+#include "filelist/Processing.h"
+#include "widgets/ControlName.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -45,7 +47,7 @@ void ExpectIdle(FileListHarness& h)
 {
     EXPECT_FALSE(h.fileList->IsLoading());
     EXPECT_FALSE(h.fileList->IsBusy());
-    EXPECT_FALSE(g_listBusy.load());
+    EXPECT_FALSE(h.fileList->List()->ListBusy());
     EXPECT_FALSE(h.fileList->Processing()->isVisible());
     EXPECT_FALSE(h.fileList->Processing()->IsTimerRunning());
     EXPECT_EQ(h.fileList->Loader().ThreadCount(), 0);
@@ -205,7 +207,8 @@ TEST_F(FileListLoadTest, CancelKeepsTheRowsSoFar)
     CProcessing* processing = h.fileList->Processing();
     ASSERT_TRUE(QTest::qWaitFor([&] { return processing->isVisible(); }, 5000));
     EXPECT_EQ(processing->windowTitle(), "Reading  " + folder + "/f3.ogg");
-    EXPECT_EQ(processing->findChild<QProgressBar*>("idc_1054")->maximum(), 0) << "indeterminate";
+    EXPECT_EQ(processing->findChild<QProgressBar*>(ControlName(CProcessing::kProgressId))->maximum(), 0)
+        << "indeterminate";
     {
         QImage shot = h.Window().grab().toImage();
         QPainter painter(&shot);
@@ -226,7 +229,7 @@ TEST_F(FileListLoadTest, CancelKeepsTheRowsSoFar)
     EXPECT_TRUE(h.fileList->IsLoading());
 
     processing->CancelButton()->click();
-    EXPECT_TRUE(g_listBusy.load()) << "until the load has ended";
+    EXPECT_TRUE(h.fileList->List()->ListBusy()) << "until the load has ended";
     EXPECT_FALSE(processing->isVisible());
     h.gate.Release();
     ASSERT_TRUE(h.WaitForLoad());

@@ -17,8 +17,6 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
-#include <taglib/vorbisfile.h>
-
 #include <thread>
 
 namespace {
@@ -62,13 +60,6 @@ void SetModified(const QString& path)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(kFileTime, QFileDevice::FileModificationTime));
-}
-
-// TagLib's own bit rate for an Ogg Vorbis file, as the list shows it (×1.024, rounded).
-int ShownOggBitrate(const QString& path)
-{
-    TagLib::Ogg::Vorbis::File file(QFile::encodeName(path).constData());
-    return int(file.audioProperties()->bitrate() * 1.024 + 0.5);
 }
 
 } // namespace
@@ -161,6 +152,13 @@ TEST(FileListRows, FillsRowsFromGeneratedFiles)
         Comments comments;
         // Expected texts of columns 2..16; those of size and time (checked apart) are placeholders.
         QStringList texts;
+        // Size(MB) and Bitrate, from outside the program: each file's size in bytes by stat(1)
+        // over 1 048 576; the bit rate of an Ogg Vorbis file is its bytes after the three header
+        // packets over its length (the last granule position), parsed from the pages by a
+        // Python script, in whole kbit/s, then x1.024 and rounded (for mono.ogg 6 702 bytes,
+        // headers 30 + 68 + 2 476, 1.5 s: 22 kbit/s, shown 23); an MP3 shows its frames' rate.
+        const char* sizeText;
+        const char* bitrateText; // null: not checked
     };
     const FileCase files[] = {
         {"mono.ogg",
@@ -168,7 +166,9 @@ TEST(FileListRows, FillsRowsFromGeneratedFiles)
          1,
          12000,
          {},
-         {"OGG", "", "", "", "", "", "", "", "", "", "", "", "00:00:01", "8000 Hz", "1 (Mono)"}},
+         {"OGG", "", "", "", "", "", "", "", "", "", "", "", "00:00:01", "8000 Hz", "1 (Mono)"},
+         "0.01",
+         "23 kbps"},
         {"Stereo.Ogg",
          44100,
          2,
@@ -183,21 +183,41 @@ TEST(FileListRows, FillsRowsFromGeneratedFiles)
           {"YEAR", "1999"},
           {"COMMENT", "café 😀"}},
          {"OGG", "Vorbis Comment", "A B", "Band", "Disc", "3/12", "Song", "Jazz", "1999", "café 😀", "", "", "00:00:02",
-          "44100 Hz", "2 (Stereo)"}},
+          "44100 Hz", "2 (Stereo)"},
+         "0.04",
+         "141 kbps"},
         {"surround.ogg",
          48000,
          6,
          24000,
          {{"TITLE", "Six"}},
-         {"OGG", "Vorbis Comment", "", "", "", "", "Six", "", "", "", "", "", "", "48000 Hz", "6"}},
-        {"silence.ogg", 44100, 2, 0, {}, {"Unknown", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
-        {"clip.mp3", 44100, 1, -1, {}, {"Unknown", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+         {"OGG", "Vorbis Comment", "", "", "", "", "Six", "", "", "", "", "", "", "48000 Hz", "6"},
+         "0.03",
+         "345 kbps"},
+        {"silence.ogg",
+         44100,
+         2,
+         0,
+         {},
+         {"Unknown", "", "", "", "", "", "", "", "", "", "", "", "", "", ""},
+         "0.00",
+         nullptr},
+        {"clip.mp3",
+         44100,
+         1,
+         -1,
+         {},
+         {"Unknown", "", "", "", "", "", "", "", "", "", "", "", "", "", ""},
+         "0.02",
+         "128 kbps"},
         {"noextension",
          44100,
          2,
          44100,
          {{"TITLE", "Hidden"}},
-         {"Unknown", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+         {"Unknown", "", "", "", "", "", "", "", "", "", "", "", "", "", ""},
+         "0.02",
+         nullptr},
     };
     QStringList paths;
     for (const FileCase& f : files) {
@@ -231,7 +251,6 @@ TEST(FileListRows, FillsRowsFromGeneratedFiles)
     EXPECT_EQ(rows.AddRows(std::move(probed)), 0);
     ASSERT_EQ(list.RowCount(), int(std::size(files)));
 
-    double sizeMB = 0;
     const QString folder = dir.path() + u'/';
     for (int row = 0; row < list.RowCount(); ++row) {
         const FileCase& f = files[row];
@@ -246,10 +265,11 @@ TEST(FileListRows, FillsRowsFromGeneratedFiles)
                 continue;
             EXPECT_EQ(list.CellText(row, column), f.texts[column - FLC_TYPE]) << "column " << column;
         }
-        const qint64 bytes = QFileInfo(paths[row]).size();
-        EXPECT_EQ(list.CellText(row, FLC_SIZE), QString::asprintf("%.2f", double(bytes) / 1048576.0));
+        EXPECT_EQ(list.CellText(row, FLC_SIZE), f.sizeText);
+        if (f.bitrateText) {
+            EXPECT_EQ(list.CellText(row, FLC_BITRATE), f.bitrateText);
+        }
         EXPECT_EQ(list.CellText(row, FLC_LAST_MODIFIED), "2021/03/04 05:06:07");
-        sizeMB += double(bytes) / 1048576.0;
 
         const bool unreadable = f.texts[0] == "Unknown";
         EXPECT_EQ(record->unreadable != 0, unreadable);
@@ -259,12 +279,6 @@ TEST(FileListRows, FillsRowsFromGeneratedFiles)
         EXPECT_EQ(back == FromWinColor(kUnreadableTint), unreadable) << back.name().toStdString();
         EXPECT_GE(list.CellImage(row, FLC_NAME), 0);
     }
-    // The bit rate: TagLib's, ×1.024 for Ogg Vorbis, unchanged for MP3.
-    for (int row : {0, 1, 2})
-        EXPECT_EQ(list.CellText(row, FLC_BITRATE), QString::asprintf("%d kbps", ShownOggBitrate(paths[row])));
-    EXPECT_NE(list.CellText(1, FLC_BITRATE), QString::asprintf("%d kbps", rows.Record(1)->bitrateKbps * 1000 / 1024))
-        << "scaled";
-    EXPECT_EQ(list.CellText(4, FLC_BITRATE), "128 kbps");
     // One icon per MIME type: the three .ogg files (any case) share theirs, the MP3 has another.
     EXPECT_EQ(list.CellImage(0, FLC_NAME), list.CellImage(1, FLC_NAME));
     EXPECT_EQ(list.CellImage(0, FLC_NAME), list.CellImage(2, FLC_NAME));
@@ -273,7 +287,8 @@ TEST(FileListRows, FillsRowsFromGeneratedFiles)
         EXPECT_FALSE(icon.isNull());
 
     EXPECT_EQ(rows.FileCount(), 6);
-    EXPECT_NEAR(rows.TotalSizeMB(), sizeMB, 1e-9);
+    // The six files' 116 855 bytes (stat(1)) in MiB.
+    EXPECT_NEAR(rows.TotalSizeMB(), 0.11144161224365234, 1e-9);
     const double seconds = 1.5 + (44100 * 2 + 500) / 44100.0 + 0.5;
     EXPECT_NEAR(rows.TotalSeconds(), seconds, 1e-9);
 
@@ -283,10 +298,9 @@ TEST(FileListRows, FillsRowsFromGeneratedFiles)
     EXPECT_TRUE(list.grab().save(QStringLiteral(QV_SCREENSHOT_DIR "/filelist.png")));
 
     // Removing the stereo file takes its size and duration off; a later row keeps its tint.
-    const double stereoMB = rows.Record(1)->sizeMB;
     ASSERT_TRUE(rows.RemoveRow(1));
     EXPECT_EQ(rows.FileCount(), 5);
-    EXPECT_NEAR(rows.TotalSizeMB(), sizeMB - stereoMB, 1e-9);
+    EXPECT_NEAR(rows.TotalSizeMB(), 0.07425975799560547, 1e-9); // 116 855 - 38 988 bytes
     EXPECT_NEAR(rows.TotalSeconds(), 2.0, 1e-9);
     EXPECT_EQ(list.CellText(1, FLC_NAME), "surround.ogg");
     EXPECT_FALSE(rows.RemoveRow(5));
@@ -381,19 +395,19 @@ TEST(FileListRows, RecordsBelongToTheirRows)
     std::vector<ProbedRow> batch;
     for (const char* artist : {"Carol", "alice", "Bob"}) {
         AudioFileInfo info;
-        info.artist = QString::fromLatin1(artist);
+        info.tags.artist = QString::fromLatin1(artist);
         info.sampleRate = 44100;
-        batch.push_back(ProbedRow{QStringLiteral("/x/%1.ogg").arg(info.artist), info, {}});
+        batch.push_back(ProbedRow{QStringLiteral("/x/%1.ogg").arg(info.tags.artist), info, {}});
     }
     ASSERT_EQ(rows->AddRows(std::move(batch)), 0);
     ASSERT_TRUE(list.SetHeaderClickable(true));
     list.ClickColumn(FLC_ARTIST);
     EXPECT_EQ(list.CellText(0, FLC_ARTIST), "Bob");
     for (int row = 0; row < list.RowCount(); ++row)
-        EXPECT_EQ(rows->Record(row)->artist, list.CellText(row, FLC_ARTIST)) << row;
+        EXPECT_EQ(rows->Record(row)->tags.artist, list.CellText(row, FLC_ARTIST)) << row;
 
     const AudioFileInfo* first = rows->Record(0);
     rows.reset();
     EXPECT_EQ(list.RowData<AudioFileInfo>(0), first);
-    EXPECT_EQ(list.RowData<AudioFileInfo>(0)->artist, "Bob");
+    EXPECT_EQ(list.RowData<AudioFileInfo>(0)->tags.artist, "Bob");
 }

@@ -9,6 +9,7 @@
 #include "filelist/FileList.h"
 #include "platform/MountTable.h"
 #include "platform/ProfileStore.h"
+#include "widgets/ControlName.h"
 
 #include <OggFixture.h>
 #include <gtest/gtest.h>
@@ -100,13 +101,13 @@ protected:
         QTimer finisher;
         QObject::connect(&finisher, &QTimer::timeout, [&] {
             CConvProg* progress = window.ProgressWindow();
-            auto* finish = progress ? progress->findChild<QPushButton*>(QStringLiteral("idc_2")) : nullptr;
+            auto* finish = progress ? progress->findChild<QPushButton*>(ControlName(CConvProg::kCancelId)) : nullptr;
             if (!finish || finish->text() != QStringLiteral("Finish"))
                 return;
             if (finalTitle)
                 *finalTitle = progress->windowTitle();
             if (lastLine) {
-                auto* log = progress->findChild<QTreeWidget*>(QStringLiteral("idc_1003"));
+                auto* log = progress->findChild<QTreeWidget*>(ControlName(CConvProg::kLogId));
                 *lastLine = log->topLevelItem(log->topLevelItemCount() - 1)->text(3);
             }
             finish->click();

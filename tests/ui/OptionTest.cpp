@@ -3,6 +3,7 @@
 
 #include "app/Option.h"
 #include "app/SettingsStore.h"
+#include "widgets/ControlName.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/ScreenFit.h"
 
@@ -31,7 +32,7 @@ namespace {
 template <typename Widget>
 Widget* Control(const COption& dialog, int id)
 {
-    return dialog.findChild<Widget*>(QStringLiteral("idc_%1").arg(id));
+    return dialog.findChild<Widget*>(ControlName(id));
 }
 
 class OptionTest : public ::testing::Test {
@@ -58,22 +59,22 @@ TEST_F(OptionTest, ShowsTheSettingsWithTheLabelsAndItemsOfEachList)
     m_settings.bitrateIndex = 16;
     COption dialog(m_settings, IniPath());
 
-    EXPECT_TRUE(Control<QRadioButton>(dialog, 1080)->isChecked());
-    EXPECT_FALSE(Control<QPushButton>(dialog, 1047)->isEnabled());
-    EXPECT_TRUE(Control<QLineEdit>(dialog, 1012)->isReadOnly());
-    EXPECT_EQ(Control<QLineEdit>(dialog, 1012)->text(), QStringLiteral("/music/out/"));
-    EXPECT_EQ(Control<QLabel>(dialog, 1085)->text(), QStringLiteral("Channel Mode:"));
-    EXPECT_EQ(Control<QLabel>(dialog, 1086)->text(), QStringLiteral("Bits per Second:"));
-    EXPECT_EQ(Control<QComboBox>(dialog, 1088)->currentText(), QStringLiteral(" 44100 Hertz"));
-    EXPECT_EQ(Control<QComboBox>(dialog, 1089)->currentText(), QStringLiteral(" Joint Stereo"));
-    EXPECT_EQ(Control<QComboBox>(dialog, 1090)->currentText(), QStringLiteral(" 320 kbits per second"));
-    EXPECT_EQ(Control<QComboBox>(dialog, 1090)->itemText(0), QStringLiteral("   8 kbits per second"));
-    EXPECT_EQ(Control<QComboBox>(dialog, 1088)->itemText(1), QStringLiteral("   8000 Hertz"));
-    EXPECT_EQ(Control<QLabel>(dialog, 1091)->text(),
+    EXPECT_TRUE(Control<QRadioButton>(dialog, COption::kSameAsSourceId)->isChecked());
+    EXPECT_FALSE(Control<QPushButton>(dialog, COption::kBrowseId)->isEnabled());
+    EXPECT_TRUE(Control<QLineEdit>(dialog, COption::kFolderId)->isReadOnly());
+    EXPECT_EQ(Control<QLineEdit>(dialog, COption::kFolderId)->text(), QStringLiteral("/music/out/"));
+    EXPECT_EQ(Control<QLabel>(dialog, COption::kSecondLabelId)->text(), QStringLiteral("Channel Mode:"));
+    EXPECT_EQ(Control<QLabel>(dialog, COption::kThirdLabelId)->text(), QStringLiteral("Bits per Second:"));
+    EXPECT_EQ(Control<QComboBox>(dialog, COption::kFrequencyId)->currentText(), QStringLiteral(" 44100 Hertz"));
+    EXPECT_EQ(Control<QComboBox>(dialog, COption::kChannelModeId)->currentText(), QStringLiteral(" Joint Stereo"));
+    EXPECT_EQ(Control<QComboBox>(dialog, COption::kBitrateId)->currentText(), QStringLiteral(" 320 kbits per second"));
+    EXPECT_EQ(Control<QComboBox>(dialog, COption::kBitrateId)->itemText(0), QStringLiteral("   8 kbits per second"));
+    EXPECT_EQ(Control<QComboBox>(dialog, COption::kFrequencyId)->itemText(1), QStringLiteral("   8000 Hertz"));
+    EXPECT_EQ(Control<QLabel>(dialog, COption::kNoteId)->text(),
               QStringLiteral("NOTE: The Bitrate is Estimated  for Stereo 44100 Hz."));
 
-    Control<QRadioButton>(dialog, 1081)->click();
-    EXPECT_TRUE(Control<QPushButton>(dialog, 1047)->isEnabled());
+    Control<QRadioButton>(dialog, COption::kSaveFilesToId)->click();
+    EXPECT_TRUE(Control<QPushButton>(dialog, COption::kBrowseId)->isEnabled());
 }
 
 TEST_F(OptionTest, OkStoresTheChoicesAndEndsTheFolderWithASeparator)
@@ -93,11 +94,13 @@ TEST_F(OptionTest, OkStoresTheChoicesAndEndsTheFolderWithASeparator)
         m_settings = ConversionSettings();
         m_settings.outputFolder = c.folder;
         COption dialog(m_settings, IniPath());
-        (c.sameAsSource ? Control<QRadioButton>(dialog, 1080) : Control<QRadioButton>(dialog, 1081))->click();
-        Control<QComboBox>(dialog, 1088)->setCurrentIndex(9);
-        Control<QComboBox>(dialog, 1089)->setCurrentIndex(3);
-        Control<QComboBox>(dialog, 1090)->setCurrentIndex(16);
-        Control<QPushButton>(dialog, 1)->click();
+        (c.sameAsSource ? Control<QRadioButton>(dialog, COption::kSameAsSourceId)
+                        : Control<QRadioButton>(dialog, COption::kSaveFilesToId))
+            ->click();
+        Control<QComboBox>(dialog, COption::kFrequencyId)->setCurrentIndex(9);
+        Control<QComboBox>(dialog, COption::kChannelModeId)->setCurrentIndex(3);
+        Control<QComboBox>(dialog, COption::kBitrateId)->setCurrentIndex(16);
+        Control<QPushButton>(dialog, COption::kOkId)->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.folder.toStdString();
         EXPECT_EQ(m_settings.sameAsSource, c.sameAsSource ? 1 : 0);
         EXPECT_EQ(m_settings.outputFolder, c.stored);
@@ -114,11 +117,11 @@ TEST_F(OptionTest, TheBatchChoicesAreShownAndStored)
     // The defaults: automatic, stop at a failed file, a new name beside an existing MP3.
     {
         COption dialog(m_settings, IniPath());
-        EXPECT_EQ(Control<QSpinBox>(dialog, 1100)->text(), QStringLiteral("Automatic"));
-        EXPECT_EQ(Control<QLabel>(dialog, 1101)->text(), QStringLiteral("Convert"));
-        EXPECT_EQ(Control<QLabel>(dialog, 1102)->text(), QStringLiteral("files at once"));
-        EXPECT_TRUE(Control<QCheckBox>(dialog, 1103)->isChecked());
-        EXPECT_FALSE(Control<QCheckBox>(dialog, 1104)->isChecked());
+        EXPECT_EQ(Control<QSpinBox>(dialog, COption::kJobsId)->text(), QStringLiteral("Automatic"));
+        EXPECT_EQ(Control<QLabel>(dialog, COption::kJobsLabelId)->text(), QStringLiteral("Convert"));
+        EXPECT_EQ(Control<QLabel>(dialog, COption::kJobsUnitLabelId)->text(), QStringLiteral("files at once"));
+        EXPECT_TRUE(Control<QCheckBox>(dialog, COption::kStopOnErrorId)->isChecked());
+        EXPECT_FALSE(Control<QCheckBox>(dialog, COption::kSkipExistingId)->isChecked());
     }
     const struct {
         int jobs;
@@ -126,20 +129,20 @@ TEST_F(OptionTest, TheBatchChoicesAreShownAndStored)
     } cases[] = {{3, false, true}, {16, true, false}, {0, true, true}};
     for (const auto& c : cases) {
         COption dialog(m_settings, IniPath());
-        Control<QSpinBox>(dialog, 1100)->setValue(c.jobs);
-        Control<QCheckBox>(dialog, 1103)->setChecked(c.stop);
-        Control<QCheckBox>(dialog, 1104)->setChecked(c.skip);
-        Control<QPushButton>(dialog, 1)->click();
+        Control<QSpinBox>(dialog, COption::kJobsId)->setValue(c.jobs);
+        Control<QCheckBox>(dialog, COption::kStopOnErrorId)->setChecked(c.stop);
+        Control<QCheckBox>(dialog, COption::kSkipExistingId)->setChecked(c.skip);
+        Control<QPushButton>(dialog, COption::kOkId)->click();
         EXPECT_EQ(m_settings.jobs, c.jobs);
         EXPECT_EQ(m_settings.stopOnError, c.stop ? 1 : 0);
         EXPECT_EQ(m_settings.ifExists, c.skip ? kIfExistsSkip : kIfExistsNewName);
         // Shown again as stored.
         COption again(m_settings, IniPath());
-        EXPECT_EQ(Control<QSpinBox>(again, 1100)->value(), c.jobs);
-        EXPECT_EQ(Control<QCheckBox>(again, 1103)->isChecked(), c.stop);
-        EXPECT_EQ(Control<QCheckBox>(again, 1104)->isChecked(), c.skip);
+        EXPECT_EQ(Control<QSpinBox>(again, COption::kJobsId)->value(), c.jobs);
+        EXPECT_EQ(Control<QCheckBox>(again, COption::kStopOnErrorId)->isChecked(), c.stop);
+        EXPECT_EQ(Control<QCheckBox>(again, COption::kSkipExistingId)->isChecked(), c.skip);
     }
-    EXPECT_EQ(Control<QSpinBox>(COption(m_settings, IniPath()), 1100)->maximum(), 16);
+    EXPECT_EQ(Control<QSpinBox>(COption(m_settings, IniPath()), COption::kJobsId)->maximum(), 16);
 }
 
 TEST_F(OptionTest, TheId3v2VersionIsShownAndStored)
@@ -159,11 +162,11 @@ TEST_F(OptionTest, TheId3v2VersionIsShownAndStored)
         SCOPED_TRACE(c.stored);
         m_settings.id3v2Version = c.stored;
         COption dialog(m_settings, IniPath());
-        auto* version = Control<QComboBox>(dialog, 1130);
+        auto* version = Control<QComboBox>(dialog, COption::kId3v2VersionId);
         EXPECT_EQ(version->currentText(), QLatin1String(c.shown));
-        EXPECT_EQ(Control<QLabel>(dialog, 1131)->text(), QStringLiteral("ID3v2 version:"));
+        EXPECT_EQ(Control<QLabel>(dialog, COption::kId3v2VersionLabelId)->text(), QStringLiteral("ID3v2 version:"));
         version->setCurrentText(QLatin1String(c.chosen));
-        Control<QPushButton>(dialog, 1)->click();
+        Control<QPushButton>(dialog, COption::kOkId)->click();
         EXPECT_EQ(m_settings.id3v2Version, c.result);
     }
 }
@@ -173,28 +176,32 @@ TEST_F(OptionTest, TheEncodingAndOutputFileChoicesAreShownAndStored)
     m_settings.outputFolder = QStringLiteral("/out/");
     {
         COption dialog(m_settings, IniPath());
-        EXPECT_TRUE(Control<QRadioButton>(dialog, 1110)->isChecked());
-        EXPECT_FALSE(Control<QComboBox>(dialog, 1112)->isEnabled());
-        EXPECT_EQ(Control<QComboBox>(dialog, 1112)->currentText(), QStringLiteral("V2 (about 190 kbit/s)"));
-        EXPECT_EQ(Control<QComboBox>(dialog, 1112)->itemText(0), QStringLiteral("V0 (best, about 245 kbit/s)"));
-        EXPECT_EQ(Control<QComboBox>(dialog, 1112)->itemText(9), QStringLiteral("V9 (smallest, about 65 kbit/s)"));
-        EXPECT_EQ(Control<QComboBox>(dialog, 1113)->count(), 3);
-        EXPECT_EQ(Control<QComboBox>(dialog, 1113)->currentText(), QStringLiteral("Fast (9)"));
-        EXPECT_FALSE(Control<QCheckBox>(dialog, 1120)->isChecked());
-        EXPECT_TRUE(Control<QCheckBox>(dialog, 1120)->isEnabled());
-        EXPECT_EQ(Control<QLineEdit>(dialog, 1121)->text(), QString());
-        EXPECT_EQ(Control<QLabel>(dialog, 1122)->text(), QStringLiteral("Example: song.mp3 (the source's name)"));
-        EXPECT_FALSE(Control<QCheckBox>(dialog, 1123)->isChecked());
+        EXPECT_TRUE(Control<QRadioButton>(dialog, COption::kCbrId)->isChecked());
+        EXPECT_FALSE(Control<QComboBox>(dialog, COption::kVbrQualityId)->isEnabled());
+        EXPECT_EQ(Control<QComboBox>(dialog, COption::kVbrQualityId)->currentText(),
+                  QStringLiteral("V2 (about 190 kbit/s)"));
+        EXPECT_EQ(Control<QComboBox>(dialog, COption::kVbrQualityId)->itemText(0),
+                  QStringLiteral("V0 (best, about 245 kbit/s)"));
+        EXPECT_EQ(Control<QComboBox>(dialog, COption::kVbrQualityId)->itemText(9),
+                  QStringLiteral("V9 (smallest, about 65 kbit/s)"));
+        EXPECT_EQ(Control<QComboBox>(dialog, COption::kQualityId)->count(), 3);
+        EXPECT_EQ(Control<QComboBox>(dialog, COption::kQualityId)->currentText(), QStringLiteral("Fast (9)"));
+        EXPECT_FALSE(Control<QCheckBox>(dialog, COption::kKeepFoldersId)->isChecked());
+        EXPECT_TRUE(Control<QCheckBox>(dialog, COption::kKeepFoldersId)->isEnabled());
+        EXPECT_EQ(Control<QLineEdit>(dialog, COption::kNamePatternId)->text(), QString());
+        EXPECT_EQ(Control<QLabel>(dialog, COption::kNameExampleId)->text(),
+                  QStringLiteral("Example: song.mp3 (the source's name)"));
+        EXPECT_FALSE(Control<QCheckBox>(dialog, COption::kKeepTimeId)->isChecked());
         // VBR: its quality instead of the bit rate, and no note about bit rates.
-        Control<QComboBox>(dialog, 1088)->setCurrentIndex(2); // 11025 Hz lacks 128 kbit/s
-        Control<QRadioButton>(dialog, 1111)->click();
-        EXPECT_TRUE(Control<QComboBox>(dialog, 1112)->isEnabled());
-        EXPECT_FALSE(Control<QComboBox>(dialog, 1090)->isEnabled());
-        EXPECT_EQ(Control<QLabel>(dialog, 1091)->text(),
+        Control<QComboBox>(dialog, COption::kFrequencyId)->setCurrentIndex(2); // 11025 Hz lacks 128 kbit/s
+        Control<QRadioButton>(dialog, COption::kVbrId)->click();
+        EXPECT_TRUE(Control<QComboBox>(dialog, COption::kVbrQualityId)->isEnabled());
+        EXPECT_FALSE(Control<QComboBox>(dialog, COption::kBitrateId)->isEnabled());
+        EXPECT_EQ(Control<QLabel>(dialog, COption::kNoteId)->text(),
                   QStringLiteral("NOTE: The Bitrate is Estimated  for Stereo 44100 Hz."));
         // Beside the source there is no output folder whose sub-folders could be kept.
-        Control<QRadioButton>(dialog, 1080)->click();
-        EXPECT_FALSE(Control<QCheckBox>(dialog, 1120)->isEnabled());
+        Control<QRadioButton>(dialog, COption::kSameAsSourceId)->click();
+        EXPECT_FALSE(Control<QCheckBox>(dialog, COption::kKeepFoldersId)->isEnabled());
     }
     const struct {
         bool vbr;
@@ -208,13 +215,14 @@ TEST_F(OptionTest, TheEncodingAndOutputFileChoicesAreShownAndStored)
     };
     for (const auto& c : cases) {
         COption dialog(m_settings, IniPath());
-        (c.vbr ? Control<QRadioButton>(dialog, 1111) : Control<QRadioButton>(dialog, 1110))->click();
-        Control<QComboBox>(dialog, 1112)->setCurrentIndex(c.vbrQuality);
-        Control<QComboBox>(dialog, 1113)->setCurrentIndex(c.qualityItem);
-        Control<QCheckBox>(dialog, 1120)->setChecked(c.keepFolders);
-        Control<QLineEdit>(dialog, 1121)->setText(c.pattern);
-        Control<QCheckBox>(dialog, 1123)->setChecked(c.keepTime);
-        Control<QPushButton>(dialog, 1)->click();
+        (c.vbr ? Control<QRadioButton>(dialog, COption::kVbrId) : Control<QRadioButton>(dialog, COption::kCbrId))
+            ->click();
+        Control<QComboBox>(dialog, COption::kVbrQualityId)->setCurrentIndex(c.vbrQuality);
+        Control<QComboBox>(dialog, COption::kQualityId)->setCurrentIndex(c.qualityItem);
+        Control<QCheckBox>(dialog, COption::kKeepFoldersId)->setChecked(c.keepFolders);
+        Control<QLineEdit>(dialog, COption::kNamePatternId)->setText(c.pattern);
+        Control<QCheckBox>(dialog, COption::kKeepTimeId)->setChecked(c.keepTime);
+        Control<QPushButton>(dialog, COption::kOkId)->click();
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(m_settings.encodingMode, c.vbr ? kEncodingVbr : kEncodingCbr);
         EXPECT_EQ(m_settings.vbrQuality, c.vbrQuality);
@@ -223,18 +231,18 @@ TEST_F(OptionTest, TheEncodingAndOutputFileChoicesAreShownAndStored)
         EXPECT_EQ(m_settings.namePattern, c.pattern);
         EXPECT_EQ(m_settings.keepTime, c.keepTime ? 1 : 0);
         COption again(m_settings, IniPath());
-        EXPECT_EQ(Control<QRadioButton>(again, 1111)->isChecked(), c.vbr);
-        EXPECT_EQ(Control<QComboBox>(again, 1112)->currentIndex(), c.vbrQuality);
-        EXPECT_EQ(Control<QComboBox>(again, 1113)->currentIndex(), c.qualityItem);
-        EXPECT_EQ(Control<QCheckBox>(again, 1120)->isChecked(), c.keepFolders);
-        EXPECT_EQ(Control<QLineEdit>(again, 1121)->text(), c.pattern);
-        EXPECT_EQ(Control<QCheckBox>(again, 1123)->isChecked(), c.keepTime);
+        EXPECT_EQ(Control<QRadioButton>(again, COption::kVbrId)->isChecked(), c.vbr);
+        EXPECT_EQ(Control<QComboBox>(again, COption::kVbrQualityId)->currentIndex(), c.vbrQuality);
+        EXPECT_EQ(Control<QComboBox>(again, COption::kQualityId)->currentIndex(), c.qualityItem);
+        EXPECT_EQ(Control<QCheckBox>(again, COption::kKeepFoldersId)->isChecked(), c.keepFolders);
+        EXPECT_EQ(Control<QLineEdit>(again, COption::kNamePatternId)->text(), c.pattern);
+        EXPECT_EQ(Control<QCheckBox>(again, COption::kKeepTimeId)->isChecked(), c.keepTime);
     }
     // A quality set elsewhere is offered as it is, and kept.
     m_settings.quality = 7;
     COption dialog(m_settings, IniPath());
-    EXPECT_EQ(Control<QComboBox>(dialog, 1113)->currentText(), QStringLiteral("Level 7"));
-    Control<QPushButton>(dialog, 1)->click();
+    EXPECT_EQ(Control<QComboBox>(dialog, COption::kQualityId)->currentText(), QStringLiteral("Level 7"));
+    Control<QPushButton>(dialog, COption::kOkId)->click();
     EXPECT_EQ(m_settings.quality, 7);
 }
 
@@ -243,13 +251,13 @@ TEST_F(OptionTest, TheNamePatternShowsALiveExampleAndOneThatCannotBeUsedIsRefuse
     m_settings.outputFolder = QStringLiteral("/out/");
     COption dialog(m_settings, IniPath());
     dialog.show();
-    auto* pattern = Control<QLineEdit>(dialog, 1121);
-    auto* example = Control<QLabel>(dialog, 1122);
+    auto* pattern = Control<QLineEdit>(dialog, COption::kNamePatternId);
+    auto* example = Control<QLabel>(dialog, COption::kNameExampleId);
     pattern->setText(QStringLiteral("{artist}/{album}/{track} {title}"));
     EXPECT_EQ(example->text(), QStringLiteral("Example: Bar Artist/Alb/01 AC_DC_ Live.mp3"));
     // The field menu inserts at the cursor.
     pattern->setCursorPosition(int(pattern->text().indexOf(QStringLiteral(" {title}"))));
-    auto* fields = Control<QToolButton>(dialog, 1124);
+    auto* fields = Control<QToolButton>(dialog, COption::kNameFieldsId);
     ASSERT_TRUE(fields && fields->menu());
     for (QAction* action : fields->menu()->actions())
         if (action->text() == QStringLiteral("{disc}"))
@@ -260,7 +268,7 @@ TEST_F(OptionTest, TheNamePatternShowsALiveExampleAndOneThatCannotBeUsedIsRefuse
 
     pattern->setText(QStringLiteral("{artist}/{albm}"));
     EXPECT_EQ(example->text(), QStringLiteral("Cannot be used: unknown field {albm}"));
-    Control<QPushButton>(dialog, 1)->click();
+    Control<QPushButton>(dialog, COption::kOkId)->click();
     EXPECT_EQ(m_shown, QStringList{QStringLiteral("The file-name pattern cannot be used: unknown field {albm}.")});
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(m_settings.namePattern, QString());
@@ -273,12 +281,12 @@ TEST_F(OptionTest, AnEmptyFolderIsRefusedAndCancelKeepsTheSettings)
     const ConversionSettings before = m_settings;
     COption dialog(m_settings, IniPath());
     dialog.show();
-    Control<QRadioButton>(dialog, 1081)->click();
-    Control<QComboBox>(dialog, 1090)->setCurrentIndex(16);
-    Control<QPushButton>(dialog, 1)->click();
+    Control<QRadioButton>(dialog, COption::kSaveFilesToId)->click();
+    Control<QComboBox>(dialog, COption::kBitrateId)->setCurrentIndex(16);
+    Control<QPushButton>(dialog, COption::kOkId)->click();
     EXPECT_EQ(m_shown, QStringList{QStringLiteral("Invalidate Output Folder!")});
     EXPECT_TRUE(dialog.isVisible());
-    Control<QPushButton>(dialog, 2)->click();
+    Control<QPushButton>(dialog, COption::kCancelId)->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(m_settings.bitrateIndex, before.bitrateIndex);
     EXPECT_EQ(m_settings.outputFolder, before.outputFolder);
@@ -289,8 +297,8 @@ TEST_F(OptionTest, AListWithoutASelectionKeepsThePreviousValue)
     m_settings.outputFolder = QStringLiteral("/out/");
     m_settings.bitrateIndex = 40; // from a hand-edited file: no item has it
     COption dialog(m_settings, IniPath());
-    EXPECT_EQ(Control<QComboBox>(dialog, 1090)->currentIndex(), -1);
-    Control<QPushButton>(dialog, 1)->click();
+    EXPECT_EQ(Control<QComboBox>(dialog, COption::kBitrateId)->currentIndex(), -1);
+    Control<QPushButton>(dialog, COption::kOkId)->click();
     EXPECT_EQ(m_settings.bitrateIndex, 40);
 }
 
@@ -303,11 +311,11 @@ TEST_F(OptionTest, TheChooserStartsAtTheStoredFolderAndOnlyShowsItsChoice)
         startedAt = start;
         return QStringLiteral("/chosen");
     });
-    Control<QPushButton>(dialog, 1047)->click();
+    Control<QPushButton>(dialog, COption::kBrowseId)->click();
     EXPECT_EQ(startedAt, QStringLiteral("/stored/"));
-    EXPECT_EQ(Control<QLineEdit>(dialog, 1012)->text(), QStringLiteral("/chosen"));
+    EXPECT_EQ(Control<QLineEdit>(dialog, COption::kFolderId)->text(), QStringLiteral("/chosen"));
     EXPECT_EQ(m_settings.outputFolder, QStringLiteral("/stored/"));
-    Control<QPushButton>(dialog, 1)->click();
+    Control<QPushButton>(dialog, COption::kOkId)->click();
     EXPECT_EQ(m_settings.outputFolder, QStringLiteral("/chosen/"));
 }
 
@@ -328,46 +336,47 @@ TEST_F(OptionTest, ResetDeletesTheFileAndPutsTheDefaultsInEffectEvenAfterCancel)
     QObject::connect(&dialog, &COption::settingsReset, [&] { ++resets; });
 
     m_answer = QMessageBox::No;
-    Control<QPushButton>(dialog, 3)->click();
+    Control<QPushButton>(dialog, COption::kResetId)->click();
     EXPECT_TRUE(QFile::exists(IniPath()));
     EXPECT_EQ(resets, 0);
 
     m_answer = QMessageBox::Yes;
-    Control<QPushButton>(dialog, 3)->click();
+    Control<QPushButton>(dialog, COption::kResetId)->click();
     EXPECT_EQ(m_shown.last(), QStringLiteral("Reset ALL Options, Are You Sure?"));
     EXPECT_FALSE(QFile::exists(IniPath()));
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(m_settings.bitrateIndex, 11);
     EXPECT_EQ(m_settings.id3v2Version, kId3v24);
-    EXPECT_EQ(Control<QComboBox>(dialog, 1130)->currentText(), QStringLiteral("ID3v2.4 (recommended)"));
+    EXPECT_EQ(Control<QComboBox>(dialog, COption::kId3v2VersionId)->currentText(),
+              QStringLiteral("ID3v2.4 (recommended)"));
     EXPECT_EQ(m_settings.sameAsSource, 0);
     EXPECT_EQ(m_settings.lastFolder, QString());
     EXPECT_EQ(m_settings.outputFolder, DefaultOutputFolder());
-    EXPECT_EQ(Control<QComboBox>(dialog, 1090)->currentText(), QStringLiteral(" 128 kbits per second"));
-    EXPECT_TRUE(Control<QRadioButton>(dialog, 1081)->isChecked());
-    EXPECT_TRUE(Control<QRadioButton>(dialog, 1110)->isChecked());
-    EXPECT_EQ(Control<QComboBox>(dialog, 1113)->currentText(), QStringLiteral("Fast (9)"));
-    Control<QPushButton>(dialog, 2)->click();
+    EXPECT_EQ(Control<QComboBox>(dialog, COption::kBitrateId)->currentText(), QStringLiteral(" 128 kbits per second"));
+    EXPECT_TRUE(Control<QRadioButton>(dialog, COption::kSaveFilesToId)->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(dialog, COption::kCbrId)->isChecked());
+    EXPECT_EQ(Control<QComboBox>(dialog, COption::kQualityId)->currentText(), QStringLiteral("Fast (9)"));
+    Control<QPushButton>(dialog, COption::kCancelId)->click();
     EXPECT_EQ(m_settings.bitrateIndex, 11);
 }
 
 TEST_F(OptionTest, TheNoteSaysWhichBitRateTheEncoderUsesWhenTheFrequencyLacksTheChosenOne)
 {
     COption dialog(m_settings, IniPath());
-    auto* note = Control<QLabel>(dialog, 1091);
-    Control<QComboBox>(dialog, 1090)->setCurrentIndex(11); // 128 kbit/s
-    Control<QComboBox>(dialog, 1088)->setCurrentIndex(2);  // 11025 Hz
+    auto* note = Control<QLabel>(dialog, COption::kNoteId);
+    Control<QComboBox>(dialog, COption::kBitrateId)->setCurrentIndex(11);  // 128 kbit/s
+    Control<QComboBox>(dialog, COption::kFrequencyId)->setCurrentIndex(2); // 11025 Hz
     EXPECT_EQ(note->text(), QStringLiteral("NOTE: 128 kbit/s is not available at 11025 Hz; using 64 kbit/s."));
-    Control<QComboBox>(dialog, 1088)->setCurrentIndex(8); // 44100 Hz
+    Control<QComboBox>(dialog, COption::kFrequencyId)->setCurrentIndex(8); // 44100 Hz
     EXPECT_EQ(note->text(), QStringLiteral("NOTE: The Bitrate is Estimated  for Stereo 44100 Hz."));
-    Control<QComboBox>(dialog, 1090)->setCurrentIndex(0); // 8 kbit/s at 44100 Hz
+    Control<QComboBox>(dialog, COption::kBitrateId)->setCurrentIndex(0); // 8 kbit/s at 44100 Hz
     EXPECT_EQ(note->text(), QStringLiteral("NOTE: 8 kbit/s is not available at 44100 Hz; using 32 kbit/s."));
-    Control<QComboBox>(dialog, 1088)->setCurrentIndex(0); // automatic: depends on each source
+    Control<QComboBox>(dialog, COption::kFrequencyId)->setCurrentIndex(0); // automatic: depends on each source
     EXPECT_EQ(note->text(), QStringLiteral("NOTE: The Bitrate is Estimated  for Stereo 44100 Hz."));
 
     dialog.show();
-    Control<QComboBox>(dialog, 1088)->setCurrentIndex(2);
-    Control<QComboBox>(dialog, 1090)->setCurrentIndex(11);
+    Control<QComboBox>(dialog, COption::kFrequencyId)->setCurrentIndex(2);
+    Control<QComboBox>(dialog, COption::kBitrateId)->setCurrentIndex(11);
     QTest::qWait(50); // the dialog grows to a longer note
     auto* body = dialog.findChild<QScrollArea*>(QStringLiteral("scrollingBody"));
     ASSERT_TRUE(body);
@@ -409,7 +418,7 @@ TEST_F(OptionTest, TheDialogFitsASmallScreen)
     EXPECT_EQ(body->verticalScrollBar()->maximum(), 0);
     // Where there is room nothing is cut: every list as wide as its longest item needs, on
     // either page.
-    auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("idc_1140"));
+    auto* pages = dialog.findChild<QTabWidget*>(ControlName(COption::kPagesId));
     ASSERT_TRUE(pages);
     for (int page = 0; page < pages->count(); ++page) {
         pages->setCurrentIndex(page);

@@ -59,9 +59,10 @@ TEST(Platform, PostedEventsOwnTheirPayload)
         QString received;
         bool event(QEvent* e) override
         {
-            if (e->type() != QvEvent::ConvLog)
+            const QString* text = PayloadOf<QString>(e);
+            if (e->type() != QvEvent::ConvLog || !text)
                 return QObject::event(e);
-            received = static_cast<PostedEvent<QString>*>(e)->payload();
+            received = *text;
             return true;
         }
     };
@@ -69,6 +70,11 @@ TEST(Platform, PostedEventsOwnTheirPayload)
     QCoreApplication::postEvent(receiver, new PostedEvent<QString>(QvEvent::ConvLog, QStringLiteral("line")));
     QCoreApplication::sendPostedEvents(receiver);
     EXPECT_EQ(receiver->received, QStringLiteral("line"));
+    // A payload of another type under the same number is not taken for a text.
+    const PostedEvent<int> stray(QvEvent::ConvLog, 7);
+    EXPECT_EQ(PayloadOf<QString>(&stray), nullptr);
+    ASSERT_NE(PayloadOf<int>(&stray), nullptr);
+    EXPECT_EQ(*PayloadOf<int>(&stray), 7);
     // An event still pending when its receiver goes is freed with it (the sanitizer build checks).
     QCoreApplication::postEvent(receiver, new PostedEvent<QString>(QvEvent::ConvLog, QStringLiteral("late")));
     delete receiver;

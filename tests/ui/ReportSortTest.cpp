@@ -290,14 +290,19 @@ TEST_F(ReportSortTest, EmptyListAndSingleRowStillReportTheSort)
             AddRow(QStringLiteral("only"), 4, QStringLiteral("x"), &info);
         m_ctrl.SetSortKeys({{4, 0}});
         bool busyWhileRepainting = false;
-        const QMetaObject::Connection watch = QObject::connect(m_ctrl.Model(), &QAbstractItemModel::dataChanged,
-                                                               [&] { busyWhileRepainting = g_listBusy; });
+        bool otherListBusy = false; // the flag is the sorted list's own
+        const CReportCtrl other;
+        const QMetaObject::Connection watch = QObject::connect(m_ctrl.Model(), &QAbstractItemModel::dataChanged, [&] {
+            busyWhileRepainting = m_ctrl.ListBusy();
+            otherListBusy = otherListBusy || other.ListBusy();
+        });
         QSignalSpy sorted(&m_ctrl, &CReportCtrl::sorted);
         EXPECT_TRUE(m_ctrl.SortRows(0, m_ctrl.RowCount() - 1, true));
         QObject::disconnect(watch);
-        EXPECT_FALSE(g_listBusy);
+        EXPECT_FALSE(m_ctrl.ListBusy());
         EXPECT_EQ(busyWhileRepainting, rows == 1); // an empty list has nothing to repaint
-        EXPECT_EQ(sorted.count(), 0);              // queued
+        EXPECT_FALSE(otherListBusy);
+        EXPECT_EQ(sorted.count(), 0); // queued
         ASSERT_TRUE(sorted.wait(1000));
         EXPECT_EQ(sorted.at(0).at(0).toInt(), 4);
         EXPECT_FALSE(sorted.at(0).at(1).toBool());
@@ -313,7 +318,7 @@ TEST_F(ReportSortTest, RowsKeepTheirRecordTextsColoursMarksSelectionAndFocus)
     const QStringList artists = {"d", "b", "e", "a", "c"};
     for (int i = 0; i < artists.size(); ++i) {
         AudioFileInfo info;
-        info.artist = artists.at(i);
+        info.tags.artist = artists.at(i);
         const int row = AddRow(artists.at(i), 4, artists.at(i), &info);
         m_ctrl.PutCellText(row, 8, QStringLiteral("title ") + artists.at(i));
         m_ctrl.PaintCellText(row, 8, 0x000010u * std::uint32_t(i + 1), false);
@@ -333,7 +338,7 @@ TEST_F(ReportSortTest, RowsKeepTheirRecordTextsColoursMarksSelectionAndFocus)
         SCOPED_TRACE(label.toStdString());
         const int original = int(artists.indexOf(label));
         ASSERT_NE(m_ctrl.RowData<AudioFileInfo>(row), nullptr);
-        EXPECT_EQ(m_ctrl.RowData<AudioFileInfo>(row)->artist, label);
+        EXPECT_EQ(m_ctrl.RowData<AudioFileInfo>(row)->tags.artist, label);
         EXPECT_EQ(m_ctrl.CellText(row, 8), QStringLiteral("title ") + label);
         EXPECT_EQ(m_ctrl.CellImage(row, 2), original);
         EXPECT_EQ(m_ctrl.Model()->Row(row)->cells[8].textColour, 0x000010u * std::uint32_t(original + 1));

@@ -5,10 +5,10 @@
 #include "QtPrinters.h"
 #include "ScopedDataHome.h"
 #include "engine/FileNameCodec.h"
+#include "engine/SystemFiles.h"
 #include "platform/FileAttributes.h"
 #include "platform/FolderListing.h"
 #include "platform/MountTable.h"
-#include "platform/PathStatus.h"
 #include "platform/ShellOperations.h"
 #include "platform/SpecialFolders.h"
 
@@ -480,7 +480,7 @@ TEST(Shell, NamesThatAreNotUtf8AreReachedByTheirBytes)
         names.append(folder.name);
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("New Folder"), QStringLiteral("\u00e9t\u00e9")}));
-    EXPECT_TRUE(PathStatusOf(unique.path).isDirectory);
+    EXPECT_TRUE(StatPath(unique.path).kind == FileKind::Folder);
 
     // The URI keeps the byte; the one of a UTF-8 path is Qt's own.
     EXPECT_EQ(LocalFileUri(parent).toStdString(),
@@ -489,7 +489,7 @@ TEST(Shell, NamesThatAreNotUtf8AreReachedByTheirBytes)
     EXPECT_EQ(LocalFileUri(plain), QUrl::fromLocalFile(plain).toString(QUrl::FullyEncoded));
 
     EXPECT_TRUE(DeletePermanently(parent).Ok()); // QTemporaryDir could not remove it
-    EXPECT_FALSE(PathStatusOf(parent, false).exists);
+    EXPECT_FALSE(NameTaken(parent));
 }
 
 } // namespace
