@@ -24,7 +24,8 @@ build_and_test() {
 export QV_REQUIRE_ACCESSIBILITY=1
 build_and_test default
 echo "== default: windows on a real X server (Xvfb, with a window manager), drags between programs too"
-xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb \
+# A window test that waits for ever would hold up the whole run: it gets 20 minutes.
+timeout --kill-after=30 1200 xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb \
   build/default/tests/ui/qv_ui_tests --gtest_filter='ConvProg*:FileTreeOps*:FileListLoad*:FileListCommands*:FileListDragDrop*:MainWindow*:MainCommands*:DesktopProgram*:DesktopKeyboard*:SingleInstance*:ReportCellEditor*' \
   --gtest_brief=1
 echo "== default: package"

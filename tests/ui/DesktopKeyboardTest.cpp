@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -23,6 +24,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <functional>
@@ -74,11 +76,21 @@ public:
     }
 
     // Runs the steps; true when every one was reached in time. Failed() names the first that was
-    // not.
+    // not. Past the limit, the modal boxes and menus that steps opened are closed, so that the
+    // loops they run inside this one end and the test fails instead of waiting for ever.
     bool Run(std::chrono::milliseconds limit = std::chrono::seconds(20))
     {
         QTimer timer;
+        QElapsedTimer clock;
+        clock.start();
         QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (clock.elapsed() > limit.count()) {
+                if (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
+                else if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
+                return;
+            }
             if (m_acting || m_next >= m_steps.size() || !m_steps[m_next].ready())
                 return;
             m_acting = true;
@@ -88,7 +100,7 @@ public:
             m_acting = false;
         });
         timer.start(10);
-        const bool done = WaitUntil([&] { return m_next >= m_steps.size(); }, limit);
+        const bool done = WaitUntil([&] { return m_next >= m_steps.size(); }, limit + std::chrono::seconds(5));
         timer.stop();
         return done;
     }
@@ -253,7 +265,11 @@ TEST_F(DesktopKeyboardTest, EnterAtDeleteFilesKeepsTheFile)
     script.Then(
         "the row selected", [&] { return list->CountMatchingRows(RS_SELECTED) == 1; }, [&] { Key("shift+Delete"); });
     script.Then(
-        "the question", [&] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+        "the question",
+        [&] {
+            QWidget* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && QApplication::activeWindow() == box; // the keyboard's too
+        },
         [&] {
             question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->text();
             Key("Return");
@@ -311,8 +327,8 @@ TEST_F(DesktopKeyboardTest, TheProgramWalksFoldersFromTheKeyboard)
         [&] {
             QProcess search;
             search.start(QStringLiteral("xdotool"),
-                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
-                          QStringLiteral("--name"), QStringLiteral("^Quillvane$")});
+                         {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                          QStringLiteral("--pid"), pid, QStringLiteral("--name"), QStringLiteral("^Quillvane$")});
             search.waitForFinished();
             window = QString::fromLatin1(search.readAllStandardOutput()).section(u'\n', 0, 0).trimmed();
             return !window.isEmpty();
