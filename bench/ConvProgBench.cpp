@@ -12,6 +12,8 @@
 #include "engine/SoxLibrary.h"
 #include "filelist/AudioFileProbe.h"
 
+#include "ThreadClocks.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -21,26 +23,6 @@
 #include <cstdio>
 
 namespace {
-
-// The time the calling thread has spent waiting for a core so far (the run-queue delay of
-// /proc/thread-self/schedstat); -1 when the kernel does not keep it.
-double RunQueueMs()
-{
-    std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r");
-    if (!file)
-        return -1;
-    unsigned long long running = 0, waiting = 0;
-    const bool read = std::fscanf(file, "%llu %llu", &running, &waiting) == 2;
-    std::fclose(file);
-    return read ? double(waiting) / 1e6 : -1;
-}
-
-double ThreadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
 
 // The largest gap between two turns of the GUI thread's event loop while it is watched.
 class StallWatch {

@@ -34,6 +34,8 @@
 
 #include "OggFixture.h"
 
+#include "ThreadClocks.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -114,26 +116,6 @@ double ProbeOnly(const QString& folder, int* rows)
     const std::vector<ProbedRow> probed = ProbeFiles(ScanFolder(folder, false));
     *rows = int(probed.size());
     return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// The time the calling thread has spent waiting for a core so far (the run-queue delay of
-// /proc/thread-self/schedstat); -1 when the kernel does not keep it.
-double RunQueueMs()
-{
-    std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r");
-    if (!file)
-        return -1;
-    unsigned long long running = 0, waiting = 0;
-    const bool read = std::fscanf(file, "%llu %llu", &running, &waiting) == 2;
-    std::fclose(file);
-    return read ? double(waiting) / 1e6 : -1;
-}
-
-double ThreadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 struct LoadFigures {

@@ -159,6 +159,18 @@ protected:
     }
 
     QString Walk(const char* name) const { return m_home + QStringLiteral("/walk/") + QLatin1String(name); }
+
+    // The environment of the program run as a process of its own: this test's home and
+    // settings, its own runtime folder, the X server.
+    QProcessEnvironment ProgramEnvironment(const QTemporaryDir& runtime) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return env;
+    }
     CFileTreeCtrl& Tree() const { return m_window->FolderTree(); }
     QModelIndex TreeItem(const char* name) const
     {
@@ -311,11 +323,7 @@ TEST_F(DesktopKeyboardTest, TheProgramWalksFoldersFromTheKeyboard)
 {
     m_window.reset(); // the program runs on its own
     QTemporaryDir runtime;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), m_home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment env = ProgramEnvironment(runtime);
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(QV_DESKTOP_PATH), {});
@@ -365,11 +373,7 @@ TEST_F(DesktopKeyboardTest, TheProgramSpeaksItsUsersLanguage)
     for (const Case& c : {Case{"de", "de_DE.UTF-8", "Einstellungen"}, Case{nullptr, "C", "Options"}}) {
         SCOPED_TRACE(c.title);
         QTemporaryDir runtime;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), m_home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        QProcessEnvironment env = ProgramEnvironment(runtime);
         env.remove(QStringLiteral("LANGUAGE"));
         env.remove(QStringLiteral("LC_MESSAGES"));
         if (c.language)
