@@ -274,8 +274,8 @@ int main(int argc, char** argv)
             }
             std::printf(
                 "round %d with %d busy processes: load %.0f ms, max GUI stall %.1f ms of which %.1f ms GUI "
-                "thread CPU\n",
-                round, busy, busyLoad.loadMs, busyLoad.maxStallMs, busyLoad.maxStallCpuMs);
+                "thread CPU and %.1f ms waiting for a core\n",
+                round, busy, busyLoad.loadMs, busyLoad.maxStallMs, busyLoad.maxStallCpuMs, busyLoad.maxStallWaitMs);
             worstBusyStall = std::max(worstBusyStall, busyLoad.maxStallMs);
         }
     }

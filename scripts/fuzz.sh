@@ -9,14 +9,25 @@
 # Prints each target's executions per second, coverage and findings; the last line reads
 # "fuzz: N targets, R runs, C crashes". Exit status 0 only with no crash.
 #
-#   scripts/fuzz.sh [SECONDS]
+# With -j JOBS that many targets run at once (each still for SECONDS): a long run on a machine
+# with cores to spare.
+#
+#   scripts/fuzz.sh [-j JOBS] [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds=${1:-60}
-if [[ ! $seconds =~ ^[0-9]+$ ]] || ((seconds < 1)); then
-  echo "usage: scripts/fuzz.sh [SECONDS]" >&2
+usage() {
+  echo "usage: scripts/fuzz.sh [-j JOBS] [SECONDS]" >&2
   exit 2
+}
+parallel=1
+if [[ ${1-} == -j ]]; then
+  parallel=${2-}
+  shift 2 || usage
+fi
+seconds=${1:-60}
+if [[ ! $seconds =~ ^[0-9]+$ ]] || ((seconds < 1)) || [[ ! $parallel =~ ^[0-9]+$ ]] || ((parallel < 1)); then
+  usage
 fi
 
 build=build/fuzz
@@ -107,22 +118,20 @@ cat >"$dict" <<'EOF'
 EOF
 
 # ---- runs ----------------------------------------------------------------------------------
-targets=0 runs=0 crashes=0
-for binary in "$build"/tests/fuzz/qv-fuzz-*; do
-  [[ -x $binary && -f $binary ]] || continue
-  name=${binary##*/qv-fuzz-}
-  corpus=$build/corpus/$name artifacts=$build/artifacts/$name log=$build/logs/$name.log
+# One target's run; its figures go to $build/logs/NAME.figures ("RUNS CRASHES").
+run_target() {
+  local binary=$1 name=${1##*/qv-fuzz-}
+  local corpus=$build/corpus/$name artifacts=$build/artifacts/$name log=$build/logs/$name.log
   mkdir -p "$corpus" "$artifacts" "$(dirname "$log")" "tests/fuzz/regressions/$name"
-  options=(-max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048
+  local options=(-max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048
     -artifact_prefix="$artifacts/")
   case $name in
     probe | job) options+=(-dict="$dict" -max_len=262144) ;;
     *) options+=(-max_len=4096) ;;
   esac
+  local marker status=0 found=0 artifact kept executed speed coverage
   marker=$(mktemp)
-  status=0
   "$binary" "${options[@]}" "$corpus" "$seeds/$name" >"$log" 2>&1 || status=$?
-  found=0
   while IFS= read -r -d '' artifact; do
     found=$((found + 1))
     kept=tests/fuzz/regressions/$name/$(basename "$artifact")
@@ -137,11 +146,29 @@ for binary in "$build"/tests/fuzz/qv-fuzz-*; do
   executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -1 || true)
-  targets=$((targets + 1)) runs=$((runs + ${executed:-0})) crashes=$((crashes + found))
+  echo "${executed:-0} $found" >"$build/logs/$name.figures"
   echo "fuzz: $name: ${executed:-0} runs, ${speed:-0}/s, ${coverage:-no coverage}, $found crashes (log $log)"
   if ((found > 0)); then
     grep -E '^(==[0-9]+==ERROR|SUMMARY|.*: broken: |ALARM|==[0-9]+== ERROR)' "$log" | head -5 || true
   fi
+}
+
+names=()
+for binary in "$build"/tests/fuzz/qv-fuzz-*; do
+  [[ -x $binary && -f $binary ]] || continue
+  names+=("${binary##*/qv-fuzz-}")
+  rm -f "$build/logs/${binary##*/qv-fuzz-}.figures"
+  while (($(jobs -rp | wc -l) >= parallel)); do
+    wait -n || true
+  done
+  run_target "$binary" &
+done
+wait
+
+targets=0 runs=0 crashes=0
+for name in "${names[@]}"; do
+  read -r executed found <"$build/logs/$name.figures" 2>/dev/null || { executed=0 found=1; }
+  targets=$((targets + 1)) runs=$((runs + executed)) crashes=$((crashes + found))
 done
 echo "fuzz: $targets targets, $runs runs, $crashes crashes"
 ((crashes == 0))
