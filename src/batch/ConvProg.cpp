@@ -16,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -137,38 +138,59 @@ void CConvProg::BuildControls()
         AnchorControl(b, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_KEEP, ANCHOR_KEEP);
         return b;
     };
-    // One "name: value" pair of a progress group; both keep their centres at their fraction
-    // of the width.
-    auto field = [&](int labelId, const QString& name, int lx, int lw, int valueId, const QString& value, int vx,
-                     int vy, int vw, int y) {
-        QLabel* l = label(labelId, name, lx, y, lw, 10);
-        QLabel* v = label(valueId, value, vx, vy, vw, 10, Qt::AlignRight | Qt::AlignVCenter);
-        AnchorControl(l, ANCHOR_CENTRE, ANCHOR_CENTRE, ANCHOR_KEEP, ANCHOR_KEEP);
-        AnchorControl(v, ANCHOR_CENTRE, ANCHOR_CENTRE, ANCHOR_KEEP, ANCHOR_KEEP);
-        return v;
+    // A progress group's "name: value" pairs, spread over its width by a layout. Each value keeps
+    // room for its longest text, so that nothing moves as the figures change, and the window's
+    // minimum width keeps every pair apart.
+    struct Field {
+        int labelId;
+        QString name;
+        int valueId;
+        QString initial;
+        QString longest;
+        QLabel** value;
     };
+    auto fields = [&](int y, std::initializer_list<Field> row) {
+        auto* strip = new QWidget(this);
+        strip->setGeometry(du.ToPixels(14, y, 339, 11));
+        AnchorControl(strip, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_KEEP, ANCHOR_KEEP);
+        auto* layout = new QHBoxLayout(strip);
+        layout->setContentsMargins(du.X(10), 0, du.X(10), 0);
+        layout->setSpacing(du.X(3));
+        for (const Field& field : row) {
+            if (&field != row.begin()) {
+                layout->addSpacing(du.X(8)); // the pairs further apart than a name and its figure
+                layout->addStretch(1);
+            }
+            auto* caption = new QLabel(field.name, strip);
+            caption->setObjectName(ControlName(field.labelId));
+            auto* value = new QLabel(field.initial, strip);
+            value->setObjectName(ControlName(field.valueId));
+            value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            value->setMinimumWidth(value->fontMetrics().horizontalAdvance(field.longest));
+            caption->setBuddy(value); // a screen reader reads the figure with its name
+            layout->addWidget(caption);
+            layout->addWidget(value);
+            *field.value = value;
+        }
+        return strip;
+    };
+    const QString percent = QStringLiteral("0.00%"), speed = QStringLiteral("0.00x"), time = QStringLiteral("00:00:00");
+    const QString longestPercent = QStringLiteral("100.00%"), longestSpeed = QStringLiteral("999.99x");
 
     group(kCurrentGroupId, tr("Current Progress"), 7, 4, 354, 48);
     m_currentBar = bar(kCurrentBarId, 14, 20, 339, 10);
-    m_currentDoneValue = field(kCurrentDoneLabelId, tr("Done:"), 24, 20, kCurrentDoneId, QStringLiteral("0.00%"), 48,
-                               36, 30, 36);
-    m_currentSpeedValue = field(kCurrentSpeedLabelId, tr("Speed:"), 106, 26, kCurrentSpeedId, QStringLiteral("0.00x"),
-                                134, 36, 27, 36);
-    m_currentElapsedValue = field(kCurrentElapsedLabelId, tr("Elapsed:"), 191, 28, kCurrentElapsedId,
-                                  QStringLiteral("00:00:00"), 222, 37, 33, 36);
-    m_currentEtaValue = field(kCurrentEtaLabelId, tr("ETA:"), 283, 17, kCurrentEtaId, QStringLiteral("00:00:00"), 302,
-                              37, 33, 36);
+    QWidget* figures = fields(
+        36, {{kCurrentDoneLabelId, tr("Done:"), kCurrentDoneId, percent, longestPercent, &m_currentDoneValue},
+             {kCurrentSpeedLabelId, tr("Speed:"), kCurrentSpeedId, speed, longestSpeed, &m_currentSpeedValue},
+             {kCurrentElapsedLabelId, tr("Elapsed:"), kCurrentElapsedId, time, time, &m_currentElapsedValue},
+             {kCurrentEtaLabelId, tr("ETA:"), kCurrentEtaId, time, time, &m_currentEtaValue}});
 
     group(kOverallGroupId, tr("Overall Progress"), 7, 56, 354, 48);
     m_overallBar = bar(kOverallBarId, 13, 72, 339, 10);
-    m_overallDoneValue = field(kOverallDoneLabelId, tr("Done:"), 24, 20, kOverallDoneId, QStringLiteral("0.00%"), 48,
-                               88, 30, 88);
-    m_overallSpeedValue = field(kOverallSpeedLabelId, tr("Speed:"), 106, 26, kOverallSpeedId, QStringLiteral("0.00x"),
-                                134, 88, 27, 88);
-    m_overallElapsedValue = field(kOverallElapsedLabelId, tr("Elapsed:"), 191, 28, kOverallElapsedId,
-                                  QStringLiteral("00:00:00"), 222, 89, 33, 88);
-    m_overallEtaValue = field(kOverallEtaLabelId, tr("ETA:"), 283, 17, kOverallEtaId, QStringLiteral("00:00:00"), 302,
-                              89, 33, 88);
+    fields(88, {{kOverallDoneLabelId, tr("Done:"), kOverallDoneId, percent, longestPercent, &m_overallDoneValue},
+                {kOverallSpeedLabelId, tr("Speed:"), kOverallSpeedId, speed, longestSpeed, &m_overallSpeedValue},
+                {kOverallElapsedLabelId, tr("Elapsed:"), kOverallElapsedId, time, time, &m_overallElapsedValue},
+                {kOverallEtaLabelId, tr("ETA:"), kOverallEtaId, time, time, &m_overallEtaValue}});
     m_currentBar->setAccessibleName(tr("Current progress"));
     m_overallBar->setAccessibleName(tr("Overall progress"));
 
@@ -258,7 +280,8 @@ void CConvProg::BuildControls()
 
     // Small enough for a small screen, large enough that the log keeps several rows.
     const QSize full = size();
-    QSize minimum(full.width() * 3 / 4, full.height() - m_logSplitter->height() + m_log->minimumHeight());
+    QSize minimum(std::max(full.width() * 3 / 4, full.width() - figures->width() + figures->minimumSizeHint().width()),
+                  full.height() - m_logSplitter->height() + m_log->minimumHeight());
     if (const QScreen* screen = this->screen())
         minimum = minimum.boundedTo(screen->availableGeometry().size());
     setMinimumSize(minimum);

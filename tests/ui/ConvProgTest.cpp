@@ -313,6 +313,30 @@ TEST_F(ConvProgTest, TheLogKeepsSeveralRowsInASmallWindow)
     const int row = log->visualItemRect(log->topLevelItem(0)).height();
     EXPECT_GE(log->viewport()->height(), 4 * row) << "the log keeps several rows";
     EXPECT_GE(failed->viewport()->height(), row);
+
+    // Every figure stays apart from its name and from the next pair.
+    const int pairs[][2] = {{CConvProg::kCurrentDoneLabelId, CConvProg::kCurrentDoneId},
+                            {CConvProg::kCurrentSpeedLabelId, CConvProg::kCurrentSpeedId},
+                            {CConvProg::kCurrentElapsedLabelId, CConvProg::kCurrentElapsedId},
+                            {CConvProg::kCurrentEtaLabelId, CConvProg::kCurrentEtaId},
+                            {CConvProg::kOverallDoneLabelId, CConvProg::kOverallDoneId},
+                            {CConvProg::kOverallSpeedLabelId, CConvProg::kOverallSpeedId},
+                            {CConvProg::kOverallElapsedLabelId, CConvProg::kOverallElapsedId},
+                            {CConvProg::kOverallEtaLabelId, CConvProg::kOverallEtaId}};
+    int previousRight = 0;
+    for (const auto& [captionId, valueId] : pairs) {
+        const QLabel* caption = Control<QLabel>(*window, captionId);
+        const QLabel* value = Control<QLabel>(*window, valueId);
+        const int captionLeft = caption->mapTo(window.get(), QPoint()).x();
+        const int captionRight = captionLeft + caption->fontMetrics().horizontalAdvance(caption->text());
+        const int valueRight = value->mapTo(window.get(), QPoint(value->width(), 0)).x();
+        const int valueLeft = valueRight - value->fontMetrics().horizontalAdvance(value->text());
+        EXPECT_LT(captionRight, valueLeft) << caption->text().toStdString() << " " << value->text().toStdString();
+        if (captionId != CConvProg::kOverallDoneLabelId) { // a new row begins there
+            EXPECT_LT(previousRight, captionLeft) << caption->text().toStdString();
+        }
+        previousRight = valueRight;
+    }
     // The header spans the log, and the window has the program's icon.
     EXPECT_GE(log->header()->length(), log->viewport()->width());
     EXPECT_EQ(window->windowIcon().pixmap(32).toImage(), AppIcon().pixmap(32).toImage());

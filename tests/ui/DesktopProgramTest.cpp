@@ -53,6 +53,28 @@ protected:
         return WaitUntil([&] { return QFileInfo(SocketPath()).exists(); }, std::chrono::seconds(20));
     }
 
+    // Waits for a signalled program to end; when it does not, the failure shows what it was
+    // doing (every thread's stack, through gdb when the machine has it) and its standard error.
+    static ::testing::AssertionResult EndsWithin(QProcess& process, int milliseconds)
+    {
+        if (process.waitForFinished(milliseconds))
+            return ::testing::AssertionSuccess();
+        QByteArray stacks = "(no gdb for the stacks)";
+        if (const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb")); !gdb.isEmpty()) {
+            QProcess debugger;
+            debugger.start(gdb, {QStringLiteral("-p"), QString::number(process.processId()), QStringLiteral("-batch"),
+                                 QStringLiteral("-ex"), QStringLiteral("thread apply all bt 30")});
+            debugger.waitForFinished(120000);
+            stacks = debugger.readAllStandardOutput();
+        }
+        const QByteArray errors = process.readAllStandardError();
+        process.kill();
+        process.waitForFinished(10000);
+        return ::testing::AssertionFailure() << "still running after " << milliseconds << " ms; standard error:\n"
+                                             << errors.constData() << "\nstacks:\n"
+                                             << stacks.constData();
+    }
+
     QString m_runtime;
 };
 
@@ -91,7 +113,7 @@ TEST_F(DesktopProgramTest, QtOptionsAreTakenUnknownOnesRefused)
     ASSERT_TRUE(program.waitForStarted());
     ASSERT_TRUE(WaitForListening()) << program.readAllStandardError().constData();
     ::kill(pid_t(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(20000));
+    ASSERT_TRUE(EndsWithin(program, 20000));
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
 
     for (const char* option : {"--bogus", "-x"}) {
@@ -111,7 +133,7 @@ TEST_F(DesktopProgramTest, SigtermSavesTheSettingsAndEndsWithStatusZero)
     Start(program);
     ASSERT_TRUE(WaitForListening());
     ::kill(pid_t(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(20000));
+    ASSERT_TRUE(EndsWithin(program, 20000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
     QFile ini(ConfigIni());
@@ -319,7 +341,7 @@ TEST_F(DesktopProgramTest, ASeparateWindowBesideAStoppedInstance)
     EXPECT_EQ(third.exitCode(), 0) << third.readAllStandardError().constData();
     for (QProcess* process : {&first, &second}) {
         ::kill(pid_t(process->processId()), SIGTERM);
-        EXPECT_TRUE(process->waitForFinished(20000));
+        EXPECT_TRUE(EndsWithin(*process, 20000));
         EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().constData();
     }
 }
@@ -349,7 +371,7 @@ TEST_F(DesktopProgramTest, AStartAfterTheFirstWasKilledComesUpNormally)
     asker.join();
     EXPECT_TRUE(handed);
     ::kill(pid_t(next.processId()), SIGTERM);
-    ASSERT_TRUE(next.waitForFinished(20000));
+    ASSERT_TRUE(EndsWithin(next, 20000));
     EXPECT_EQ(next.exitCode(), 0);
 }
 
