@@ -3,6 +3,7 @@
 #include "OggVorbisDecoder.h"
 #include "SourceLimits.h"
 #include "SystemFiles.h"
+#include "VorbisFile.h"
 
 #include <cerrno>
 
@@ -35,6 +36,11 @@ bool RunConversionJob(JobContext& job)
 
     bool result = false;
     try {
+        const std::unique_ptr<VorbisFile> source = OpenOggVorbisSource(job);
+        if (!source) {
+            job.decoderRunning.store(0);
+            return false;
+        }
         if (job.task.needsFormatConversion) {
             // The converter thread starts the encoder once its chain is built.
             job.convertedRing = TakeSampleRing();
@@ -44,7 +50,7 @@ bool RunConversionJob(JobContext& job)
             job.encoderInput = job.decodedRing.get();
             job.StartEncoder();
         }
-        result = DecodeOggVorbis(job);
+        result = DecodeOggVorbis(job, *source);
     } catch (...) {
         job.Fail(QStringLiteral("An error occurred while decoding %1").arg(job.task.sourcePath));
         result = false;

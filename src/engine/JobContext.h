@@ -15,6 +15,8 @@
 // can never each wait for the other. The rings come from the job's thread's spares (the last
 // job's, emptied) and go back there when the job ends, so that a thread that runs many jobs
 // sets up its rings once.
+// sourceComment and sourceCommentNotes are written by the job's thread when it opens the source,
+// before any stage thread starts, and from then on belong to the encoder thread.
 // m_failed is set by any stage (Fail) and read by every stage loop and the job's thread;
 // m_complete is set by the encoder thread and read by the job's thread after the join.
 // m_currentDone and m_currentSeconds are written by the encoder thread and may be read by any
@@ -31,6 +33,7 @@
 #include "JobLog.h"
 #include "ReservedDestination.h"
 #include "SampleRing.h"
+#include "SourceComment.h"
 
 #include <QString>
 #include <atomic>
@@ -73,6 +76,12 @@ public:
     std::unique_ptr<SampleRing> decodedRing = TakeSampleRing(); // kept until the destructor
     std::unique_ptr<SampleRing> convertedRing;                  // only when the format changes (TakeSampleRing)
     SampleRing* encoderInput = nullptr;                         // the converted ring, else the decoded ring
+
+    // The whole comment of the source's first stream for the MP3's tags, pictures included, and
+    // what was left out of it to bound the memory (SourceLimits.h); empty when the task writes no
+    // comment tags.
+    CommentEntries sourceComment;
+    QStringList sourceCommentNotes;
 
     // Samples and seconds of audio encoded in this file.
     std::atomic<std::uint64_t> m_currentDone{0};

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -143,12 +144,10 @@ BeConfig EncoderConfigFor(JobContext& job)
 Mp3TagBytes TagsFor(JobContext& job)
 {
     const CConversionTask& task = job.task;
-    QStringList commentNotes;
-    Mp3TagBytes tags = RenderMp3Tags(task,
-                                     task.sourceTagFlags & TF_VORBIS_COMMENT
-                                         ? ReadSourceComment(task.sourcePath, &commentNotes).value_or(CommentEntries())
-                                         : CommentEntries());
-    for (const QString& note : commentNotes)
+    // The comment is needed only here: its memory goes with the tags.
+    const CommentEntries comment = std::exchange(job.sourceComment, {});
+    Mp3TagBytes tags = RenderMp3Tags(task, comment);
+    for (const QString& note : job.sourceCommentNotes)
         if (!task.sourceNotes.contains(note))
             job.Log(note, LOG_INFO);
     for (const QString& note : tags.notes)

@@ -25,25 +25,39 @@ std::int32_t FloatToSample32(float sample)
 // half a ring, FormatConverter.cpp).
 static_assert(255u * kDecodeBlockFrames <= kSampleRingCapacity / 2);
 
-bool DecodeOggVorbis(JobContext& job)
+std::unique_ptr<VorbisFile> OpenOggVorbisSource(JobContext& job)
 {
     const CConversionTask& task = job.task;
-    SampleRing& ring = *job.decodedRing;
-    VorbisFile vf;
-    switch (vf.Open(task.sourcePath)) {
+    const bool commentTags = task.sourceTagFlags & TF_VORBIS_COMMENT;
+    auto vf = std::make_unique<VorbisFile>(commentTags ? CommentBudget::Pictures::Kept
+                                                       : CommentBudget::Pictures::LeftOut);
+    switch (vf->Open(task.sourcePath)) {
     case VorbisFile::OpenResult::Ok: break;
     case VorbisFile::OpenResult::CannotOpenFile:
         job.Fail(QStringLiteral("Error : could not open file : %1").arg(task.sourcePath));
-        return false;
-    case VorbisFile::OpenResult::NotVorbis: job.Fail(QStringLiteral("Invalid ogg vorbis stream")); return false;
+        return nullptr;
+    case VorbisFile::OpenResult::NotVorbis: job.Fail(QStringLiteral("Invalid ogg vorbis stream")); return nullptr;
     case VorbisFile::OpenResult::Refused:
-        job.Fail(QStringLiteral("Unsupported ogg vorbis stream: %1").arg(vf.RefusalReason()));
-        return false;
+        job.Fail(QStringLiteral("Unsupported ogg vorbis stream: %1").arg(vf->RefusalReason()));
+        return nullptr;
     }
+    if (commentTags) {
+        if (const vorbis_comment* comment = ov_comment(vf->Handle(), 0))
+            job.sourceComment = CommentEntriesOf(*comment);
+        job.sourceCommentNotes = vf->Source().Budget().Notes();
+    }
+    return vf;
+}
+
+bool DecodeOggVorbis(JobContext& job, VorbisFile& vf)
+{
+    const CConversionTask& task = job.task;
+    SampleRing& ring = *job.decodedRing;
 
     const std::uint32_t channels = task.sourceChannels;
     const std::uint32_t blockSamples = channels * kDecodeBlockFrames;
     std::vector<float> block(blockSamples);
+    std::vector<float> converted(kDecodeBlockFrames); // one channel's samples before they are interleaved
     int checkedSection = -1;
     bool result = true;
 
@@ -89,11 +103,15 @@ bool DecodeOggVorbis(JobContext& job)
             checkedSection = section;
         }
 
-        for (std::uint32_t c = 0; c < channels; ++c) {
-            const float* in = pcm[c];
-            float* out = block.data() + c;
-            for (long i = 0; i < frames; ++i, out += channels)
-                *out = EncoderSample(in[i]);
+        if (channels == 1) {
+            EncoderSamples(pcm[0], block.data(), std::size_t(frames));
+        } else {
+            for (std::uint32_t c = 0; c < channels; ++c) {
+                EncoderSamples(pcm[c], converted.data(), std::size_t(frames));
+                float* out = block.data() + c;
+                for (long i = 0; i < frames; ++i, out += channels)
+                    *out = converted[std::size_t(i)];
+            }
         }
         ring.Put(block.data(), std::uint32_t(frames) * channels);
     }

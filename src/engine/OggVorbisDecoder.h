@@ -4,8 +4,13 @@
 
 #include "JobContext.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+
+class VorbisFile;
 
 // Frames requested from the library per read.
 inline constexpr int kDecodeBlockFrames = 512;
@@ -17,25 +22,23 @@ std::int32_t FloatToSample32(float sample);
 // A decoded sample as the encoder takes it: in the 16-bit range (x 32768), at the resolution and
 // within the range of a 32-bit sample. Exactly float(FloatToSample32(sample)) / 65536, without
 // the detour through an integer and a rounding call for every sample: x 2^31 is exact in float,
-// and only values below 2^23 after scaling have bits below the integer to round away.
+// and only values below 2^23 after scaling have bits below the integer to round away. Written
+// without branches, so that a loop over it becomes vector code (EncoderSamples).
 inline float EncoderSample(float sample)
 {
     constexpr float kScale31 = 2147483648.0f;
-    constexpr float kRoundingOffset = 8388608.0f; // 2^23: adding it rounds to an integer, ties to even
-    if (std::isnan(sample))
-        return 0.0f;
-    const float scaled = sample * kScale31;
-    if (scaled >= kScale31)
-        return 32768.0f;
-    if (scaled <= -kScale31)
-        return -32768.0f;
+    constexpr float kRoundingOffset = 8388608.0f;          // 2^23: adding it rounds to an integer, ties to even
+    const float number = sample == sample ? sample : 0.0f; // NaN gives 0
+    const float scaled = std::min(std::max(number * kScale31, -kScale31), kScale31);
     const float magnitude = std::fabs(scaled);
-    if (magnitude >= kRoundingOffset)
-        return scaled * (1.0f / 65536.0f);
-    const float rounded = (magnitude + kRoundingOffset) - kRoundingOffset;
-    // A value that rounds to zero is +0, as the integer's 0 is.
-    return (scaled < 0 && rounded != 0 ? -rounded : rounded) * (1.0f / 65536.0f);
+    const float roundedSmall = (magnitude + kRoundingOffset) - kRoundingOffset;
+    const float rounded = magnitude < kRoundingOffset ? roundedSmall : magnitude;
+    // Adding +0 makes a value that rounds to zero +0, as the integer's 0 is.
+    return (std::copysign(rounded, scaled) + 0.0f) * (1.0f / 65536.0f);
 }
+
+// EncoderSample of `count` samples of `in`, into `out`.
+void EncoderSamples(const float* in, float* out, std::size_t count);
 
 // An encoder sample (EncoderSample, or a 32-bit sample / 65536) as a 32-bit sample again, for
 // libsox: exact for every value the decoder writes.
@@ -49,7 +52,13 @@ inline std::int32_t Sample32FromEncoderSample(float sample)
     return static_cast<std::int32_t>(scaled);
 }
 
-// Decodes the job's source into its decoded ring. Returns true when the stream was read to its
-// end or the batch was stopped by someone else, false when this stage failed (it has then
-// posted the error and stopped the batch).
-bool DecodeOggVorbis(JobContext& job);
+// Opens the job's source for decoding and, when the task writes the comment's tags, keeps the
+// whole comment of its first stream in job.sourceComment (with sourceCommentNotes): the one
+// reading of the file in a job. Runs on the job's thread before any stage thread starts.
+// Nothing when the source cannot be decoded (the job has then failed with the reason).
+std::unique_ptr<VorbisFile> OpenOggVorbisSource(JobContext& job);
+
+// Decodes the opened source `vf` into the job's decoded ring. Returns true when the stream was
+// read to its end or the batch was stopped by someone else, false when this stage failed (it
+// has then posted the error and stopped the batch).
+bool DecodeOggVorbis(JobContext& job, VorbisFile& vf);

@@ -1,23 +1,15 @@
 #include "SourceComment.h"
 
-#include "VorbisFile.h"
+#include <vorbis/codec.h>
 
-std::optional<CommentEntries> ReadSourceComment(const QString& path, QStringList* notes)
+CommentEntries CommentEntriesOf(const vorbis_comment& comment)
 {
-    VorbisFile vf(CommentBudget::Pictures::Kept);
-    if (vf.OpenHeaders(path) != VorbisFile::OpenResult::Ok)
-        return std::nullopt;
-    if (notes)
-        *notes = vf.Source().Budget().Notes();
-    const vorbis_comment* comment = ov_comment(vf.Handle(), -1);
-    if (!comment)
-        return std::nullopt;
     CommentEntries entries;
-    for (int i = 0; i < comment->comments; ++i) {
-        const int length = comment->comment_lengths ? comment->comment_lengths[i] : 0;
-        if (!comment->user_comments[i] || length <= 0)
+    for (int i = 0; i < comment.comments; ++i) {
+        const int length = comment.comment_lengths ? comment.comment_lengths[i] : 0;
+        if (!comment.user_comments[i] || length <= 0)
             continue;
-        const QByteArrayView entry(comment->user_comments[i], length);
+        const QByteArrayView entry(comment.user_comments[i], length);
         const qsizetype equals = entry.indexOf('=');
         if (equals <= 0)
             continue;

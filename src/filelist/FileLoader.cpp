@@ -10,11 +10,6 @@
 
 #include <exception>
 
-namespace {
-
-// How often a load tells which folder it reads.
-constexpr std::chrono::milliseconds kTitleInterval{100};
-
 // One message of a load's thread to the loader.
 struct LoaderMessage {
     enum class Kind { Scanning, Rows, Ended };
@@ -24,6 +19,11 @@ struct LoaderMessage {
     std::vector<ProbedRow> rows;
     bool failed = false; // Ended: the load stopped on an exception
 };
+
+namespace {
+
+// How often a load tells which folder it reads.
+constexpr std::chrono::milliseconds kTitleInterval{100};
 
 using LoaderEvent = PostedEvent<LoaderMessage>;
 
@@ -203,6 +203,7 @@ void CFileLoader::JoinAll()
         worker.thread.join();
     }
     m_workers.clear();
+    m_spent.clear();
 }
 
 void CFileLoader::Join(quint64 generation)
@@ -224,8 +225,18 @@ void CFileLoader::customEvent(QEvent* event)
     LoaderMessage& message = *posted;
     if (message.kind == LoaderMessage::Kind::Ended)
         Join(message.generation);
-    if (message.generation != m_generation || !m_running)
-        return; // a replaced or abandoned load: dropped
+    if (message.generation == m_generation && m_running) // else a replaced or abandoned load: dropped
+        Deliver(message);
+    // The worker's own rows (the outlet got copies, which share their strings) wait until no
+    // worker runs.
+    if (!message.rows.empty())
+        m_spent.push_back(std::move(message.rows));
+    if (m_workers.empty())
+        m_spent.clear();
+}
+
+void CFileLoader::Deliver(const LoaderMessage& message)
+{
     switch (message.kind) {
     case LoaderMessage::Kind::Scanning:
         if (m_outlets.scanning)
@@ -233,11 +244,11 @@ void CFileLoader::customEvent(QEvent* event)
         break;
     case LoaderMessage::Kind::Rows:
         if (m_outlets.rows)
-            m_outlets.rows(std::move(message.rows), message.path);
+            m_outlets.rows(message.rows, message.path);
         break;
     case LoaderMessage::Kind::Ended:
         if (m_outlets.rows && !message.rows.empty())
-            m_outlets.rows(std::move(message.rows), message.path);
+            m_outlets.rows(message.rows, message.path);
         m_running = false;
         if (m_outlets.finished)
             m_outlets.finished(message.failed);

@@ -65,6 +65,8 @@ struct LoaderOutlets {
     std::function<void(bool failed)> finished; // the load ended (failed: it stopped on an exception)
 };
 
+struct LoaderMessage; // what a load's thread posts (FileLoader.cpp)
+
 class CFileLoader final : public QObject {
     Q_OBJECT
 
@@ -106,11 +108,18 @@ private:
     };
 
     void Join(quint64 generation);
+    // Gives a message of the current load to the outlets.
+    void Deliver(const LoaderMessage& message);
 
     LoaderOutlets m_outlets;
     Probe m_probe;
     LoaderBatching m_batching;
     std::vector<Worker> m_workers;
+    // The rows the workers handed over (their copies went to the outlet), kept until no worker
+    // runs. Freeing memory a worker allocated takes the lock of that thread's allocator arena,
+    // which the worker, running below the GUI thread (ThreadPriority.h), may hold while it
+    // waits for a core behind busier processes: the GUI thread would wait as long.
+    std::vector<std::vector<ProbedRow>> m_spent;
     quint64 m_generation = 0; // of the current load; 0 before the first
     bool m_running = false;
 };

@@ -113,10 +113,14 @@ TEST(EncoderSample, EqualsTheSampleThroughA32BitInteger)
             values.push_back(std::nextafter(scaled, 2.0f));
             values.push_back(std::nextafter(scaled, -2.0f));
         }
+    // Through the block conversion the decoder uses (vector code with a scalar tail).
+    std::vector<float> converted(values.size());
+    EncoderSamples(values.data(), converted.data(), values.size());
     int mismatches = 0;
-    for (float x : values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const float x = values[i];
         const float expected = float(FloatToSample32(x)) * (1.0f / 65536.0f);
-        const float got = EncoderSample(x);
+        const float got = converted[i];
         if (std::memcmp(&expected, &got, sizeof got) != 0 && ++mismatches <= 5)
             ADD_FAILURE() << "input " << x << ": " << got << " where " << expected << " was expected";
         // libsox gets the 32-bit sample back exactly.
