@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -257,6 +258,13 @@ void COption::BuildControls()
     SetAccessibleName(pages, tr("Option pages"));
     pages->addTab(Page({output, encoder}), tr("Conversion"));
     pages->addTab(Page({BuildOutputFilesGroup(), BuildTagsGroup(), batch}), tr("Files, Tags and Batch"));
+    // Ctrl+PgDown and Ctrl+PgUp turn the pages from any control (the tab widget itself knows
+    // only Ctrl+Tab).
+    for (const auto& [keys, step] :
+         {std::pair{Qt::CTRL | Qt::Key_PageDown, 1}, std::pair{Qt::CTRL | Qt::Key_PageUp, -1}})
+        connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, pages, [pages, step = step] {
+            pages->setCurrentIndex((pages->currentIndex() + step + pages->count()) % pages->count());
+        });
     SetScrollingBody(*this, pages, buttons);
 }
 

@@ -433,3 +433,37 @@ TEST_F(OptionTest, TheDialogFitsASmallScreen)
 }
 
 } // namespace
+
+namespace {
+
+// Ctrl+PgDown and Ctrl+PgUp turn the pages from whichever control has the keyboard.
+TEST_F(OptionTest, CtrlPageKeysTurnThePagesFromAnyControl)
+{
+    COption dialog(m_settings, IniPath());
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* pages = dialog.findChild<QTabWidget*>(ControlName(COption::kPagesId));
+    ASSERT_TRUE(pages);
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        for (QWidget* control : pages->widget(page)->findChildren<QWidget*>()) {
+            if (control->focusPolicy() == Qt::NoFocus || !control->isVisible() || !control->isEnabled())
+                continue;
+            pages->setCurrentIndex(page);
+            control->setFocus();
+            QTest::keyClick(control, Qt::Key_PageDown, Qt::ControlModifier);
+            EXPECT_EQ(pages->currentIndex(), (page + 1) % pages->count())
+                << "Ctrl+PgDown from " << control->metaObject()->className() << " "
+                << control->objectName().toStdString();
+            pages->setCurrentIndex(page);
+            control->setFocus();
+            QTest::keyClick(control, Qt::Key_PageUp, Qt::ControlModifier);
+            EXPECT_EQ(pages->currentIndex(), (page + pages->count() - 1) % pages->count())
+                << "Ctrl+PgUp from " << control->metaObject()->className() << " "
+                << control->objectName().toStdString();
+        }
+    }
+}
+
+} // namespace
