@@ -407,6 +407,20 @@ def walk_windows(program, dump):
     if main is None:
         return
 
+    def check_and_close(title, label, settle):
+        """Checks the names and tab order of the window titled `title` that has just been asked
+        for, then closes it with Escape."""
+        window = wait_for(f"the {label}", lambda: top_window(app, title, dialogs))
+        if window is None:
+            return
+        time.sleep(settle)
+        if dump:
+            dump_tree(window)
+        check_named(window, label)
+        check_tab_order(window, label)
+        key("Escape")
+        wait_for(f"the {label} to close", lambda: top_window(app, title, dialogs) is None)
+
     # The main window: its list shows the music folder's files, its tree that folder.
     def views():
         found = [n for n, _ in walk(main, into_views=False) if n.getRole() in (at.ROLE_TREE, at.ROLE_TREE_TABLE,
@@ -469,15 +483,7 @@ def walk_windows(program, dump):
             fail("Options: no button beside the output folder")
         else:
             click(browse)
-            chooser = wait_for("the folder chooser", lambda: top_window(app, "Output Folder", dialogs))
-            if chooser is not None:
-                time.sleep(0.8)
-                if dump:
-                    dump_tree(chooser)
-                check_named(chooser, "folder chooser")
-                check_tab_order(chooser, "folder chooser")
-                key("Escape")
-                wait_for("the folder chooser to close", lambda: top_window(app, "Output Folder", dialogs) is None)
+            check_and_close("Output Folder", "folder chooser", 0.8)
         key("Escape")
         wait_for("Options to close", lambda: top_window(app, "Options", dialogs) is None)
 
@@ -487,15 +493,7 @@ def walk_windows(program, dump):
         fail("main window: no About button on the toolbar")
     else:
         click(about_button)
-        about = wait_for("the About window", lambda: top_window(app, "About", dialogs))
-        if about is not None:
-            time.sleep(0.5)
-            if dump:
-                dump_tree(about)
-            check_named(about, "About")
-            check_tab_order(about, "About")
-            key("Escape")
-            wait_for("About to close", lambda: top_window(app, "About", dialogs) is None)
+        check_and_close("About", "About window", 0.5)
 
     # The progress window (F3): its bars, its log and the failed files, once the batch has ended.
     # A file gone from the disk since it was listed fails, so that the failed files show too.
