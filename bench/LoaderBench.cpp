@@ -238,6 +238,11 @@ int main(int argc, char** argv)
         busy = args[1].toInt();
         args = args.mid(2);
     }
+    // Anything else that looks like an option (--help among them) is not a folder to fill.
+    if (args.size() > 1 || (!args.isEmpty() && args[0].startsWith(u'-')) || busy < 0) {
+        std::fputs("usage: qv-loader-bench [--busy N] [folder]\n", stderr);
+        return 2;
+    }
     const QString folder = !args.isEmpty() ? args[0] : QStringLiteral("/tmp/qv-loader-bench");
     if (!GenerateFiles(folder))
         return 1;
