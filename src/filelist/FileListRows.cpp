@@ -172,7 +172,7 @@ int CFileListRows::AddRows(std::vector<ProbedRow> rows)
             m_list->PaintCellText(row, FLC_TYPE, kUnknownTypeColour, false);
     }
     m_fileCount += int(rows.size());
-    m_list->RepaintStripes(true);
+    m_list->RepaintStripes(true, first);
     return first;
 }
 

@@ -400,7 +400,7 @@ QList<ColumnLayoutEntry> CReportCtrl::CurrentColumnLayout() const
 
 // ---- Look ------------------------------------------------------------------------------------
 
-bool CReportCtrl::RepaintStripes(bool highlight)
+bool CReportCtrl::RepaintStripes(bool highlight, int firstRow)
 {
     const int tintColumn = highlight && !m_sortKeys.isEmpty() ? m_sortKeys.front().column : -1;
     m_model->RecolourBackgrounds(
@@ -414,7 +414,8 @@ bool CReportCtrl::RepaintStripes(bool highlight)
             if (column == tintColumn)
                 return odd ? kSortTintOdd : kSortTintEven;
             return odd ? kStripeOdd : kStripeEven;
-        });
+        },
+        firstRow);
     viewport()->update();
     return true;
 }

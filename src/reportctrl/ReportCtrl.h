@@ -193,8 +193,9 @@ public:
     // Look.
     // Recolours every cell's background: a row that the owner's tint colours takes that colour
     // across every column; otherwise odd rows kStripeOdd, even rows kStripeEven, and with
-    // `highlight` the column of the first sort key kSortTintOdd / kSortTintEven.
-    bool RepaintStripes(bool highlight);
+    // `highlight` the column of the first sort key kSortTintOdd / kSortTintEven. From `firstRow`
+    // on only: rows appended below the others leave theirs as they are.
+    bool RepaintStripes(bool highlight, int firstRow = 0);
     // The owner's tint (RowTint); applies from the next RepaintStripes.
     void SetRowTint(RowTint tint);
     // The same for values of type T: tint(const T&) -> std::optional<std::uint32_t>. Rows whose

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -112,11 +113,11 @@ public:
     void SetTextColours(int row, int column, std::uint32_t colour);
     void SetBackColours(int row, int column, std::uint32_t colour);
 
-    // Sets every cell's background, with one notification: across a whole row the colour that
-    // tintOf(row, record) gives (an optional 0x00BBGGRR value; asked once per row), else
-    // stripeOf(row, column) per cell.
+    // Sets the background of every cell from `firstRow` on, with one notification: across a
+    // whole row the colour that tintOf(row, record) gives (an optional 0x00BBGGRR value; asked
+    // once per row), else stripeOf(row, column) per cell.
     template <typename TintOf, typename StripeOf>
-    void RecolourBackgrounds(TintOf tintOf, StripeOf stripeOf);
+    void RecolourBackgrounds(TintOf tintOf, StripeOf stripeOf, int firstRow = 0);
 
     // Check marks: shown (and reported) only while check boxes are on; turning them off clears
     // every mark.
@@ -151,10 +152,10 @@ private:
 };
 
 template <typename TintOf, typename StripeOf>
-void ReportModel::RecolourBackgrounds(TintOf tintOf, StripeOf stripeOf)
+void ReportModel::RecolourBackgrounds(TintOf tintOf, StripeOf stripeOf, int firstRow)
 {
     const int rowTotal = int(m_rows.size());
-    for (int row = 0; row < rowTotal; ++row) {
+    for (int row = std::max(firstRow, 0); row < rowTotal; ++row) {
         RowRecord& record = RowAt(row);
         const std::optional<std::uint32_t> tint = tintOf(row, std::as_const(record));
         for (std::size_t column = 0; column < record.cells.size(); ++column)

@@ -375,6 +375,11 @@ TEST(FileListRows, BatchesAndListDestroyedFirst)
     batch[0].path = QStringLiteral("/x/b.txt");
     EXPECT_EQ(rows.AddRows(batch), 3);
     EXPECT_EQ(rows.FileCount(), 6);
+    // Each batch paints its own rows' stripes, by their place in the whole list.
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(CellBrushColour(*list, row, FLC_ARTIST, Qt::BackgroundRole),
+                  FromWinColor(row % 2 != 0 ? kStripeOdd : kStripeEven))
+            << row;
     EXPECT_DOUBLE_EQ(rows.TotalSizeMB(), 1.5);
     EXPECT_DOUBLE_EQ(rows.TotalSeconds(), 60);
     EXPECT_NE(rows.Record(0), rows.Record(3));
