@@ -267,10 +267,15 @@ void KeepOnScreen(QWidget* window)
 
 void KeepOnScreenOnceShown(QWidget* window)
 {
+    static constexpr char kWatchName[] = "keepOnScreenOnceShown";
     // The window manager frames a window after it is shown: check again once it has.
     class Watch final : public QObject {
     public:
-        explicit Watch(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+        explicit Watch(QWidget* w) : QObject(w)
+        {
+            setObjectName(QLatin1String(kWatchName));
+            w->installEventFilter(this);
+        }
         bool eventFilter(QObject* watched, QEvent* event) override
         {
             if (event->type() == QEvent::Show) {
@@ -281,7 +286,8 @@ void KeepOnScreenOnceShown(QWidget* window)
             return false;
         }
     };
-    if (window != nullptr)
+    // One watch is enough, however often the placement is restored before the window shows.
+    if (window != nullptr && !window->findChild<Watch*>(QLatin1String(kWatchName), Qt::FindDirectChildrenOnly))
         new Watch(window);
 }
 

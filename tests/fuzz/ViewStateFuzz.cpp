@@ -95,5 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         FUZZ_CHECK(area.contains(g_window->geometry()), "a restored window lies on the screen");
     }
+    // What the program's event loop does meanwhile: queued calls, timers that are due, objects
+    // deleted later (the restored window's on-screen watch). Without it they pile up from run to
+    // run until the fuzzer runs out of memory.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }
