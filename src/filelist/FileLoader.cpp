@@ -172,7 +172,7 @@ void CFileLoader::Start(QList<LoadItem> items)
                                  items = std::move(items)] {
         // Probing yields to the GUI thread on a busy machine; a priority that cannot be
         // lowered leaves the load as it was.
-        static_cast<void>(LowerCallingThreadPriority());
+        static_cast<void>(LowerCallingThreadPriority(kLoaderNice));
         LoadRun(receiver, generation, *cancel, probe, batching).Run(items);
     });
     m_workers.push_back(std::move(worker));
